@@ -1,0 +1,81 @@
+#include "platform/keyboard.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/device.h"
+
+namespace kbd {
+namespace {
+int pendingScan = -1;
+
+int readDeviceKey() {
+  con::Device* d = con::device();
+  if (!d) {
+    std::fputs("vurnzem: a key was read with no device attached\n", stderr);
+    std::abort();
+  }
+  d->present();
+  return d->readKey();
+}
+}  // namespace
+
+void reset() { pendingScan = -1; }
+
+int getch() {
+  if (pendingScan >= 0) {
+    int s = pendingScan;
+    pendingScan = -1;
+    return s;
+  }
+  int k = readDeviceKey();
+  if (k >= con::EXTENDED) {
+    pendingScan = (k - con::EXTENDED) & 0xFF;
+    return 0;
+  }
+  return k & 0xFF;
+}
+
+bool kbhit() {
+  if (pendingScan >= 0) return true;
+  con::Device* d = con::device();
+  return d && d->keyWaiting();
+}
+
+void getline(char* dest, std::size_t max) {
+  std::string line;
+  for (;;) {
+    int k = getch();
+    if (k == 0) {  // extended keys have no part in a typed line
+      getch();
+      continue;
+    }
+    if (k == 13 || k == 10) break;
+    if (k == 8 || k == 127) {
+      if (!line.empty()) {
+        line.pop_back();
+        con::putch(8);
+        con::putch(' ');
+        con::putch(8);
+      }
+      continue;
+    }
+    if (k < 32) continue;
+    if (line.size() >= max) {
+      con::beep();
+      continue;
+    }
+    line.push_back(static_cast<char>(k));
+    con::putch(k);
+  }
+  line.copy(dest, line.size());
+  dest[line.size()] = '\0';
+}
+
+bool isAltScan(int scan) {
+  return (scan >= 16 && scan <= 25) || (scan >= 30 && scan <= 38) || (scan >= 44 && scan <= 50);
+}
+
+}  // namespace kbd
