@@ -40,6 +40,9 @@ void ClearTick(int tick, int colf, int colb);
 void PrintChar(int x, int y, const char* format, const char* text);
 void PrintInt(int x, int y, const char* format, int32_t value);
 
+// The column PrintSetup gives a text of `textlen` characters placed by `posn`
+// in a window `winWidth` columns wide.
+int PlaceColumn(uint8_t posn, int winWidth, int textlen);
 void PrintSetup(uint8_t posn, int y, int colf, int colb, int textlen, const text_info& winInfo);
 void PrintCharWindow(uint8_t posn, int y, int colf, int colb, const char* text);
 void PrintCharScreen(uint8_t posn, int y, int colf, int colb, const char* text);
