@@ -1,0 +1,219 @@
+// The definition store and the operations that keep the chain.
+#include "defn/defn_store.h"
+
+#include <algorithm>
+#include <new>
+
+#include "screen/boxes.h"
+#include "utils/zemutils.h"
+
+DEFN* DefnRoot = nullptr;
+DEFN* DefnTail = nullptr;
+DEFN* DefnActive = nullptr;
+DEFN* Defn = nullptr;
+RECTYPE* RT = nullptr;
+ACRONYM* Acro = nullptr;
+ACRONYM* AcroS = nullptr;
+
+std::unique_ptr<RECTYPE> RT_ptr[MAXRECTYPES + 1];
+std::unique_ptr<ACRONYM> Acronym_ptr[MAXACRONYMS + 1];
+int maxRecType = 0;
+int maxAcronym = 0;
+
+FixedText<119> sourceName[MAXLIBRARIES];
+int maxLibraries = 0;
+int activeLibrary = 0;
+int saved = 1;
+
+int active[3] = {};
+int selected[3] = {};
+DEFN DefnKept;
+RECTYPE RTKept;
+ACRONYM AcroKept;
+
+ListViewState Lt[3];
+
+void DEFN::copyContent(const DEFN& o) {
+  source = o.source;
+  defn = o.defn;
+  description = o.description;
+  RTused = o.RTused;
+  std::copy(std::begin(o.RTid), std::end(o.RTid), std::begin(RTid));
+  RTnull = o.RTnull;
+}
+
+namespace {
+
+void FreeChain() {
+  DEFN* d = DefnRoot;
+  while (d) {
+    DEFN* next = d->next;
+    delete d;
+    d = next;
+  }
+  DefnRoot = DefnTail = DefnActive = Defn = nullptr;
+}
+
+void FreeRecords() {
+  for (auto& p : RT_ptr) p.reset();
+  for (auto& p : Acronym_ptr) p.reset();
+  // Nothing may point into the freed records any more.
+  RT = nullptr;
+  Acro = nullptr;
+  AcroS = nullptr;
+}
+
+// The copy buffers list slots; once the slots are gone a paste of them would
+// list records that do not exist, so they go back to all zeros.
+void ClearKept() {
+  DefnKept = DEFN{};
+  RTKept = RECTYPE{};
+  AcroKept = ACRONYM{};
+}
+
+bool StoreIsEmpty() {
+  return DefnRoot == nullptr && maxLibraries == 0 && maxRecType == 0 && maxAcronym == 0;
+}
+
+}  // namespace
+
+void DefnStoreReset() {
+  FreeChain();
+  FreeRecords();
+  NullDRA();
+  for (auto& n : sourceName) n.clear();
+  for (int i = 0; i < 3; ++i) active[i] = selected[i] = 0;
+  ClearKept();
+  for (auto& v : Lt) v = ListViewState{};
+}
+
+void NullDRA() {
+  Defn = DefnRoot = DefnTail = DefnActive = nullptr;
+  maxLibraries = 0;
+  maxRecType = 0;
+  maxAcronym = 0;
+  sourceName[0].clear();
+  RT_ptr[0].reset();
+  Acronym_ptr[0].reset();
+  activeLibrary = 0;
+  saved = 1;
+}
+
+void LocateActiveDefn(int row) {
+  DEFN* d = row < 0 ? nullptr : DefnRoot;
+  for (int i = 0; d && i < row; ++i) d = d->next;
+  DefnActive = d;
+  active[DEFNLIST] = row;
+}
+
+void AddToTailDefn(DEFN* Defn) {
+  Defn->next = nullptr;
+  Defn->prev = DefnTail;
+  if (DefnTail)
+    DefnTail->next = Defn;
+  else
+    DefnRoot = Defn;
+  DefnTail = Defn;
+  DefnActive = Defn;
+}
+
+DEFN* AllocDefn(int row) {
+  DEFN* d = new (std::nothrow) DEFN;
+  CheckRAM(d);
+  d->source = maxLibraries;
+  d->RTnull = -1;
+  ++Lt[DEFNLIST].used;
+
+  if (row < 0 || DefnRoot == nullptr) {
+    AddToTailDefn(d);
+    return d;
+  }
+  LocateActiveDefn(row);
+  DEFN* at = DefnActive;
+  if (at == nullptr) {
+    AddToTailDefn(d);
+    return d;
+  }
+  d->prev = at->prev;
+  d->next = at;
+  if (at->prev)
+    at->prev->next = d;
+  else
+    DefnRoot = d;
+  at->prev = d;
+  // The active definition moved one row down; its row number follows it.
+  active[DEFNLIST] = row + 1;
+  return d;
+}
+
+RECTYPE* AllocRecType(int source) {
+  if (maxRecType >= MAXRECTYPES) return nullptr;
+  RECTYPE* r = new (std::nothrow) RECTYPE;
+  CheckRAM(r);
+  r->source = source;
+  RT_ptr[maxRecType].reset(r);
+  ++maxRecType;
+  RT_ptr[maxRecType].reset();
+  return r;
+}
+
+ACRONYM* AllocAcronym(int source) {
+  if (maxAcronym >= MAXACRONYMS) return nullptr;
+  ACRONYM* a = new (std::nothrow) ACRONYM;
+  CheckRAM(a);
+  a->source = source;
+  a->null = BLANKVALUE;
+  Acronym_ptr[maxAcronym].reset(a);
+  ++maxAcronym;
+  Acronym_ptr[maxAcronym].reset();
+  return a;
+}
+
+DEFN* DisposeDefn(DEFN* DefnA) {
+  if (DefnA == nullptr) return nullptr;
+  DEFN* next = DefnA->next;
+  if (DefnA->prev)
+    DefnA->prev->next = next;
+  else
+    DefnRoot = next;
+  if (next)
+    next->prev = DefnA->prev;
+  else
+    DefnTail = DefnA->prev;
+  if (Defn == DefnA) Defn = nullptr;  // the walk cursor must not outlive it
+  delete DefnA;
+  return next;
+}
+
+void DiscardAll() {
+  // A store with no definitions may still hold library indexes and records;
+  // those go too, so that the library loaded next takes index 0 and Save
+  // writes it.
+  if (StoreIsEmpty()) return;
+  if (saved == 0 && !alertYesNo("Do you really wish to discard your amendments ?", "Yes/No")) return;
+  FreeChain();
+  FreeRecords();
+  for (int i = 0; i < 3; ++i) active[i] = selected[i] = 0;
+  ClearKept();
+  Lt[DEFNLIST].used = 0;
+  NullDRA();
+}
+
+int NewRow(int list, int row) {
+  if (list < DEFNLIST || list > ACROLIST) return 0;
+  ListViewState& v = Lt[list];
+  int t = row + v.start;
+  if (t == -1)
+    t = v.used < v.page ? v.used : v.used - 1;
+  else if (t < -1)
+    t = 0;
+  else if (t > v.used)
+    t = v.used;
+  if (t < 0) t = 0;  // only a view never built (page 0) could give -1 here
+
+  if (t == v.start + v.page)
+    ++v.start;
+  else if (t < v.start || t - v.page > v.start)
+    v.start = static_cast<int16_t>(t);
+  return t;
+}

@@ -1,0 +1,142 @@
+// The definition store: the chain of definitions, the slot tables of record
+// types and acronyms, and the bookkeeping every table, file and transfer
+// shares. Definitions list record types, and record types list acronyms, by
+// slot number, so one record can be listed by several owners and a library
+// file can refer to records by number.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "fixed_text.h"
+#include "vurnzem.h"
+
+struct RECTYPE;
+struct ACRONYM;
+
+// One definition, a node of the chain. A new record is all zeros (the state
+// of the copy buffers before the first copy); AllocDefn gives a definition
+// its start values.
+struct DEFN {
+  int source = 0;  // library index 0 to 9 it belongs to and is saved to
+  FixedText<8> defn;
+  FixedText<40> description;
+  int RTused = 0;                 // 0 to MAXRTPERDEFN
+  int RTid[MAXRTPERDEFN] = {};    // slots in RT_ptr, in table and file order
+  int RTnull = 0;                 // position in RTid of the "<>" record type, or -1
+  // Owned by the chain: only the chain operations below link or free them.
+  DEFN* next = nullptr;
+  DEFN* prev = nullptr;
+
+  DEFN() = default;
+  // Copies carry the content only: a copy never joins the chain, and copying
+  // content onto a definition in the chain (a paste) keeps its place.
+  DEFN(const DEFN& o) { copyContent(o); }
+  DEFN& operator=(const DEFN& o) {
+    if (this != &o) copyContent(o);
+    return *this;
+  }
+
+ private:
+  void copyContent(const DEFN& o);
+};
+
+// One record type. `source` is -1 once no definition uses it any more.
+struct RECTYPE {
+  int source = 0;
+  FixedText<4> rt;  // the label; "<>" marks the null record type
+  FixedText<40> description;
+  int Aused = 0;                  // 0 to MAXACROPERRT
+  int Aid[MAXACROPERRT] = {};     // slots in Acronym_ptr, in field order
+  RECTYPE* reference = nullptr;   // import: the active definition's record type it converts into
+  int order = 0;                  // scratch: number in a library file, or record length + 1
+};
+
+// One field of a record type. `source` is -1 once no record type uses it.
+struct ACRONYM {
+  int source = 0;
+  FixedText<8> acronym;
+  FixedText<8> format;  // one FORTRAN edit descriptor, such as F12.3
+  FixedText<40> name;
+  FixedText<20> unit;
+  double null = 0;      // the missing-data value; BLANKVALUE when there is none
+  FixedText<100> comment;
+  int fwidth = 0;       // field width, from format
+  int fstart = 0;       // 0-based start column in the data record
+  // The print/scan conversion built from format. Room for the longest one an
+  // 8-character format can give ("%1234567.0lf"), so none is ever cut.
+  FixedText<12> Cformat;
+  ACRONYM* reference = nullptr;  // import: the source acronym whose value fills this one
+  int order = 0;        // scratch: number in a library file, or display width
+};
+
+// The chain and its cursors.
+extern DEFN* DefnRoot;
+extern DEFN* DefnTail;
+extern DEFN* DefnActive;
+extern DEFN* Defn;      // cursor for walks over the chain
+extern RECTYPE* RT;     // the record type being worked on
+extern ACRONYM* Acro;   // the acronym being worked on
+extern ACRONYM* AcroS;  // during an import, the source acronym paired with Acro
+
+// The slot tables own their records. Each has one slot more than the limit,
+// so that RT_ptr[maxRecType] and Acronym_ptr[maxAcronym] (the empty row after
+// the last record) can always be read, even with the table full.
+extern std::unique_ptr<RECTYPE> RT_ptr[MAXRECTYPES + 1];
+extern std::unique_ptr<ACRONYM> Acronym_ptr[MAXACRONYMS + 1];
+extern int maxRecType;  // slots 0 to maxRecType - 1 are in use
+extern int maxAcronym;  // slots 0 to maxAcronym - 1 are in use
+
+extern FixedText<119> sourceName[MAXLIBRARIES];  // library names, without extension
+extern int maxLibraries;   // library indexes 0 to maxLibraries - 1 are in use
+extern int activeLibrary;  // the index Save writes and new records receive
+extern int saved;          // 1 while the store holds no unsaved change
+
+extern int active[3];    // per table: the active definition row, record type slot, acronym slot
+extern int selected[3];  // per table: 1 once its copy buffer has been filled
+extern DEFN DefnKept;    // copy buffers, by value
+extern RECTYPE RTKept;
+extern ACRONYM AcroKept;
+
+// The view record of one of the three tables (indexed by DEFNLIST, RTLIST,
+// ACROLIST). The tables build and list them; the store keeps the definitions
+// table's `used` in step with the chain, and NewRow works on them.
+struct ListViewState {
+  int16_t used = 0;       // entries; row `used` is the empty row after the last
+  int16_t displayed = 0;  // page rows that show an entry
+  int16_t limit = 0;      // rows the cursor may reach
+  int16_t page = 0;       // rows on screen
+  int16_t start = 0;      // table row shown on the first page row
+  int16_t row = 0;        // cursor row within the page; outside it: none highlighted
+  int16_t column = 0;     // cursor column
+};
+extern ListViewState Lt[3];
+
+// Empties the store completely, without a question, and puts every global of
+// this module (all ten library names, the copy buffers and the view records
+// included) back to its start values.
+void DefnStoreReset();
+
+// Empties the bookkeeping without freeing anything.
+void NullDRA();
+// Makes the definition at chain position `row` (from 0) active, or none when
+// the chain is shorter; active[DEFNLIST] = row in either case.
+void LocateActiveDefn(int row);
+// Appends `Defn` at the tail of the chain and makes it active.
+void AddToTailDefn(DEFN* Defn);
+// Creates a definition: appended for a negative `row` or a row past the end,
+// else inserted before the definition at `row`, which stays active.
+DEFN* AllocDefn(int row);
+// Take the next free slot (maxRecType, maxAcronym) for a new record with
+// library index `source`, count it, and return it; nullptr when the table is
+// full (the callers check their limits and tell the user first). A new
+// acronym has no null value (BLANKVALUE).
+RECTYPE* AllocRecType(int source);
+ACRONYM* AllocAcronym(int source);
+// Unlinks and frees a definition; returns the one that followed it. The caller
+// sets DefnActive and the table counts.
+DEFN* DisposeDefn(DEFN* DefnA);
+// Empties the whole store, asking first when it holds unsaved changes.
+void DiscardAll();
+// Turns a page row of table `list` into a table row to make active, and
+// scrolls the table's view (its `start`) to show it.
+int NewRow(int list, int row);
