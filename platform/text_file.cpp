@@ -1,0 +1,506 @@
+#include "platform/text_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+namespace fio {
+
+namespace {
+
+constexpr int CTRL_Z = 26;
+
+InjectedFailure pendingFailure = InjectedFailure::None;
+
+// Numbers are read and written in the "C" locale whatever the program's
+// locale is (the terminal needs a UTF-8 one, which may bring a decimal comma).
+class CLocale {
+ public:
+  CLocale() {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (c) old_ = uselocale(c);
+  }
+  ~CLocale() {
+    if (old_) uselocale(old_);
+  }
+  CLocale(const CLocale&) = delete;
+  CLocale& operator=(const CLocale&) = delete;
+
+ private:
+  locale_t old_ = static_cast<locale_t>(0);
+};
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isBlank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isOctal(int c) { return c >= '0' && c <= '7'; }
+bool isHex(int c) {
+  return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+}  // namespace
+
+std::string joinPath(std::string_view name, std::string_view base) {
+  if (base.empty() || name.find('/') != std::string_view::npos) return std::string(name);
+  std::string p(base);
+  if (p.back() != '/') p += '/';
+  p += name;
+  return p;
+}
+
+std::string resolvePath(std::string_view name, std::string_view base) {
+  std::string joined = joinPath(name, base);
+  struct stat st;
+  if (::lstat(joined.c_str(), &st) == 0) return joined;
+
+  std::size_t slash = joined.rfind('/');
+  std::string prefix = slash == std::string::npos ? std::string() : joined.substr(0, slash + 1);
+  std::string leaf = slash == std::string::npos ? joined : joined.substr(slash + 1);
+  if (leaf.empty()) return joined;
+
+  DIR* d = ::opendir(prefix.empty() ? "." : prefix.c_str());
+  if (!d) return joined;
+  std::string best;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view n(e->d_name);
+    if (!sameIgnoringCase(n, leaf)) continue;
+    if (!isRegularFile(prefix + e->d_name)) continue;
+    // Several spellings of one name: take a fixed one, not the directory's order.
+    if (best.empty() || n < best) best = e->d_name;
+  }
+  ::closedir(d);
+  return best.empty() ? joined : prefix + best;
+}
+
+bool exists(std::string_view name, std::string_view base) {
+  struct stat st;
+  return ::stat(resolvePath(name, base).c_str(), &st) == 0;
+}
+
+bool removeFile(std::string_view name, std::string_view base) {
+  return ::unlink(resolvePath(name, base).c_str()) == 0;
+}
+
+void injectFailure(InjectedFailure where) { pendingFailure = where; }
+
+void resetTextFiles() { pendingFailure = InjectedFailure::None; }
+
+// --- opening and closing ---
+
+TextFile::~TextFile() {
+  if (mode_ == Mode::SafeWrite)
+    abandon();
+  else
+    close();
+}
+
+void TextFile::clearState() {
+  fp_ = nullptr;
+  target_.clear();
+  tempPath_.clear();
+  pushback_.clear();
+  writeFailed_ = false;
+  inject_ = InjectedFailure::None;
+}
+
+bool TextFile::open(std::string_view name, Mode mode, std::string_view base) {
+  close();
+  mode_ = mode;
+  lastErrno_ = 0;
+  path_ = resolvePath(name, base);
+  if (mode != Mode::Read) {
+    inject_ = pendingFailure;
+    pendingFailure = InjectedFailure::None;
+  }
+
+  if (mode == Mode::Read) {
+    fp_ = std::fopen(path_.c_str(), "rb");
+    if (!fp_) {
+      lastErrno_ = errno;
+      return false;
+    }
+    struct stat st;
+    if (::fstat(fileno(fp_), &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::fclose(fp_);
+      clearState();
+      lastErrno_ = EISDIR;
+      return false;
+    }
+    return true;
+  }
+
+  if (mode == Mode::Write) {
+    fp_ = std::fopen(path_.c_str(), "wb");
+    if (!fp_) {
+      lastErrno_ = errno;
+      clearState();
+      return false;
+    }
+    return true;
+  }
+
+  // SafeWrite: the new content goes into a hidden file in the same folder (a
+  // rename is only atomic within one file system); a link is followed so the
+  // file it points at is the one replaced.
+  target_ = path_;
+  struct stat st;
+  if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(target_.c_str(), nullptr)) {
+      target_ = real;
+      std::free(real);
+    }
+  }
+  bool targetExists = ::stat(target_.c_str(), &st) == 0;
+  if (targetExists && S_ISDIR(st.st_mode)) {
+    lastErrno_ = EISDIR;
+    clearState();
+    return false;
+  }
+  std::size_t slash = target_.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+  std::string leaf = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  std::string temp = dir + "." + leaf + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    lastErrno_ = errno;
+    clearState();
+    return false;
+  }
+  // The replacement keeps the old file's permissions, or gets a new file's.
+  mode_t perms;
+  if (targetExists) {
+    perms = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    perms = 0666 & ~mask;
+  }
+  ::fchmod(fd, perms);
+  fp_ = ::fdopen(fd, "wb");
+  if (!fp_) {
+    lastErrno_ = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    clearState();
+    return false;
+  }
+  tempPath_ = temp;
+  return true;
+}
+
+bool TextFile::close() {
+  if (!fp_) return true;
+  if (mode_ == Mode::Read) {
+    std::fclose(fp_);
+    clearState();
+    return true;
+  }
+
+  bool ok = !writeFailed_;
+  if (std::fflush(fp_) != 0 && ok) {
+    lastErrno_ = errno;
+    ok = false;
+  }
+  if (mode_ == Mode::SafeWrite && ok) {
+    if (inject_ == InjectedFailure::Flush) {
+      lastErrno_ = EIO;
+      ok = false;
+    } else if (::fsync(fileno(fp_)) != 0) {
+      lastErrno_ = errno;
+      ok = false;
+    }
+  } else if (mode_ == Mode::Write && ok && inject_ == InjectedFailure::Flush) {
+    lastErrno_ = EIO;
+    ok = false;
+  }
+  if (std::fclose(fp_) != 0 && ok) {
+    lastErrno_ = errno;
+    ok = false;
+  }
+
+  if (mode_ == Mode::SafeWrite) {
+    if (ok) {
+      if (inject_ == InjectedFailure::Rename) {
+        lastErrno_ = EIO;
+        ok = false;
+      } else if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+        lastErrno_ = errno;
+        ok = false;
+      }
+    }
+    if (ok) {
+      // Make the new name itself durable; a failure here loses nothing.
+      std::size_t slash = target_.rfind('/');
+      std::string dir = slash == std::string::npos ? std::string(".") : target_.substr(0, slash + 1);
+      int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+      if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+      }
+    } else {
+      ::unlink(tempPath_.c_str());
+    }
+  }
+  clearState();
+  return ok;
+}
+
+void TextFile::abandon() {
+  if (!fp_) return;
+  if (mode_ != Mode::SafeWrite) {
+    close();
+    return;
+  }
+  std::fclose(fp_);
+  ::unlink(tempPath_.c_str());
+  clearState();
+}
+
+std::string TextFile::errorText() const {
+  return lastErrno_ ? std::string(std::strerror(lastErrno_)) : std::string();
+}
+
+// --- reading ---
+
+int TextFile::rawGet() {
+  if (!pushback_.empty()) {
+    unsigned char c = static_cast<unsigned char>(pushback_.back());
+    pushback_.pop_back();
+    return c;
+  }
+  if (!fp_ || mode_ != Mode::Read) return EOF;
+  return std::getc(fp_);
+}
+
+void TextFile::unget(int c) {
+  if (c != EOF) pushback_.push_back(static_cast<char>(c));
+}
+
+int TextFile::get() {
+  int c = rawGet();
+  if (c == '\r') {
+    int d = rawGet();
+    if (d == '\n') return '\n';
+    unget(d);
+  } else if (c == CTRL_Z) {
+    int d = rawGet();
+    if (d == EOF) return EOF;
+    unget(d);
+  }
+  return c;
+}
+
+bool TextFile::atEnd() {
+  int c = get();
+  if (c == EOF) return true;
+  unget(c);
+  return false;
+}
+
+bool TextFile::getLine(char* buf, std::size_t size) {
+  if (size == 0) return false;
+  std::size_t n = 0;
+  while (n + 1 < size) {
+    int c = get();
+    if (c == EOF) break;
+    buf[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  buf[n] = '\0';
+  return n > 0;
+}
+
+bool TextFile::readLine(std::string& line) {
+  line.clear();
+  int c = get();
+  if (c == EOF) return false;
+  while (c != EOF && c != '\n') {
+    line.push_back(static_cast<char>(c));
+    c = get();
+  }
+  return true;
+}
+
+// Collects the characters of one number as scanf would take them; on no
+// number everything but the skipped blanks is given back.
+bool TextFile::scanNumber(std::string& out, bool integer) {
+  out.clear();
+  int c = get();
+  while (isBlank(c)) c = get();
+
+  // Gives back the characters taken from position `keep` on, and `c`.
+  auto giveBack = [&](std::size_t keep) {
+    unget(c);
+    while (out.size() > keep) {
+      unget(static_cast<unsigned char>(out.back()));
+      out.pop_back();
+    }
+  };
+  auto take = [&] {
+    out.push_back(static_cast<char>(c));
+    c = get();
+  };
+
+  if (c == '+' || c == '-') take();
+  std::size_t start = out.size();
+
+  if (integer) {
+    if (c == '0') {
+      take();
+      if (c == 'x' || c == 'X') {
+        std::size_t beforeX = out.size();
+        take();
+        if (!isHex(c)) {
+          giveBack(beforeX);  // "0x" with no digit reads as 0
+          return true;
+        }
+        while (isHex(c)) take();
+      } else {
+        while (isOctal(c)) take();
+      }
+    } else {
+      while (isDigit(c)) take();
+    }
+    if (out.size() == start) {
+      giveBack(0);
+      return false;
+    }
+    unget(c);
+    return true;
+  }
+
+  // Infinity and not-a-number, as the C library writes them.
+  if (c == 'i' || c == 'I' || c == 'n' || c == 'N') {
+    const char* word = (c == 'i' || c == 'I') ? "inf" : "nan";
+    for (const char* w = word; *w; ++w) {
+      if (lower(static_cast<char>(c)) != *w) {
+        giveBack(0);
+        return false;
+      }
+      take();
+    }
+    if (word[0] == 'i') {
+      std::size_t beforeRest = out.size();
+      for (const char* w = "inity"; *w; ++w) {
+        if (lower(static_cast<char>(c)) != *w) {
+          giveBack(beforeRest);
+          return true;
+        }
+        take();
+      }
+    }
+    unget(c);
+    return true;
+  }
+
+  std::size_t digits = 0;
+  while (isDigit(c)) { take(); ++digits; }
+  if (c == '.') {
+    take();
+    while (isDigit(c)) { take(); ++digits; }
+  }
+  if (digits == 0) {
+    giveBack(0);
+    return false;
+  }
+  if (c == 'e' || c == 'E') {
+    std::size_t beforeE = out.size();
+    take();
+    if (c == '+' || c == '-') take();
+    if (!isDigit(c)) {
+      giveBack(beforeE);
+      return true;
+    }
+    while (isDigit(c)) take();
+  }
+  unget(c);
+  return true;
+}
+
+bool TextFile::readInt(int& value) {
+  std::string s;
+  if (!scanNumber(s, true)) return false;
+  CLocale c;
+  long long v = std::strtoll(s.c_str(), nullptr, 0);
+  if (v > INT_MAX) v = INT_MAX;
+  if (v < INT_MIN) v = INT_MIN;
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool TextFile::readDouble(double& value) {
+  std::string s;
+  if (!scanNumber(s, false)) return false;
+  CLocale c;
+  value = std::strtod(s.c_str(), nullptr);
+  return true;
+}
+
+// --- writing ---
+
+bool TextFile::failWrite(int err) {
+  writeFailed_ = true;
+  if (!lastErrno_) lastErrno_ = err;
+  return false;
+}
+
+bool TextFile::write(std::string_view text) {
+  if (!fp_ || mode_ == Mode::Read) return false;
+  if (writeFailed_) return false;
+  if (inject_ == InjectedFailure::Write) return failWrite(ENOSPC);
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (char ch : text) {
+    if (ch == '\n') out.push_back('\r');
+    out.push_back(ch);
+  }
+  if (std::fwrite(out.data(), 1, out.size(), fp_) != out.size()) return failWrite(errno);
+  return true;
+}
+
+bool TextFile::put(char c) { return write(std::string_view(&c, 1)); }
+
+bool TextFile::print(const char* format, ...) {
+  std::string text;
+  {
+    CLocale c;
+    va_list ap;
+    va_start(ap, format);
+    va_list ap2;
+    va_copy(ap2, ap);
+    int n = std::vsnprintf(nullptr, 0, format, ap);
+    va_end(ap);
+    if (n < 0) {
+      va_end(ap2);
+      return failWrite(EINVAL);
+    }
+    text.resize(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(text.data(), text.size(), format, ap2);
+    va_end(ap2);
+    text.resize(static_cast<std::size_t>(n));
+  }
+  return write(text);
+}
+
+}  // namespace fio

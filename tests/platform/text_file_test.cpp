@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "vurnzem.h"
+
+using namespace fio;
+
+namespace {
+
+// A fresh folder per test, removed afterwards; base() ends with "/" as the
+// working directory does.
+class FileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetTextFiles();
+    char tmpl[] = "/tmp/textfile_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    resetTextFiles();
+    std::filesystem::remove_all(dir_);
+  }
+  std::string base() const { return dir_ + "/"; }
+  std::string at(const std::string& name) const { return base() + name; }
+
+  void putBytes(const std::string& name, const std::string& bytes) const {
+    std::ofstream(at(name), std::ios::binary) << bytes;
+  }
+  std::string bytes(const std::string& name) const {
+    std::ifstream in(at(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::set<std::string> names() const {
+    std::set<std::string> out;
+    for (auto& e : std::filesystem::directory_iterator(dir_)) out.insert(e.path().filename());
+    return out;
+  }
+  std::vector<std::string> lines(const std::string& content) {
+    putBytes("in.txt", content);
+    TextFile f;
+    EXPECT_TRUE(f.open("in.txt", Mode::Read, base()));
+    std::vector<std::string> out;
+    std::string line;
+    while (f.readLine(line)) out.push_back(line);
+    return out;
+  }
+
+  std::string dir_;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(FileTest, WritingPutsCarriageReturnBeforeEveryLineFeed) {
+  for (Mode mode : {Mode::Write, Mode::SafeWrite}) {
+    TextFile f;
+    ASSERT_TRUE(f.open("out.txt", mode, base()));
+    f.print("%i %i \n", 2, 3);
+    f.write("END DEFN\n");
+    f.print("%lf\n", BLANKVALUE);
+    f.write("100% as typed");  // never taken as a format
+    f.put('\n');
+    f.put('x');
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(bytes("out.txt"), "2 3 \r\nEND DEFN\r\n19753246.000000\r\n100% as typed\r\nx");
+  }
+}
+
+TEST_F(FileTest, ReadingAcceptsBothLineEndsAndATrailingCtrlZ) {
+  EXPECT_EQ(lines("a\r\nb\r\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(lines("a\nb\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(lines("a\r\n\r\nlast"), (Lines{"a", "", "last"}));
+  EXPECT_EQ(lines("a\r\nb\r\n\x1a"), (Lines{"a", "b"}));
+  EXPECT_EQ(lines("a\x1a"), (Lines{"a"}));
+  EXPECT_EQ(lines(""), (Lines{}));
+  // Only a closing Ctrl+Z ends the file; elsewhere it and a lone CR are data.
+  EXPECT_EQ(lines("x\x1ay\r\nz"), (Lines{"x\x1ay", "z"}));
+  EXPECT_EQ(lines("a\rb\r\r\n"), (Lines{"a\rb\r"}));
+}
+
+TEST_F(FileTest, GetLineNeverOverflowsASmallBuffer) {
+  putBytes("in.txt", "abcdefgh\r\nz");
+  TextFile f;
+  ASSERT_TRUE(f.open("in.txt", Mode::Read, base()));
+  char buf[8];
+  std::memset(buf, '#', sizeof buf);
+  std::vector<std::string> got;
+  while (f.getLine(buf, 4)) {
+    got.push_back(buf);
+    ASSERT_EQ(buf[4], '#');
+  }
+  EXPECT_EQ(got, (Lines{"abc", "def", "gh\n", "z"}));
+  EXPECT_TRUE(f.atEnd());
+}
+
+TEST_F(FileTest, ReadsALongLineWhole) {
+  std::string longLine(10000, 'q');
+  EXPECT_EQ(lines(longLine + "\r\nnext"), (Lines{longLine, "next"}));
+}
+
+TEST_F(FileTest, IntegersFollowThePercentIRules) {
+  struct Case {
+    const char* content;
+    bool read;
+    int value;
+    const char* rest;  // the rest of the line after the number; null: the end
+  } cases[] = {
+      {" 0x0\n", true, 0, ""},
+      {"abc", false, 0, "abc"},
+      {"010", true, 8, nullptr},
+      {"0x1F,", true, 31, ","},
+      {"\r\n\t -12 7", true, -12, " 7"},
+      {"+5", true, 5, nullptr},
+      {"09", true, 0, "9"},
+      {"0xg", true, 0, "xg"},
+      {"- 1", false, 0, "- 1"},
+      {"99999999999", true, INT_MAX, nullptr},
+      {"-99999999999", true, INT_MIN, nullptr},
+      {"", false, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    putBytes("n.txt", c.content);
+    TextFile f;
+    ASSERT_TRUE(f.open("n.txt", Mode::Read, base()));
+    int v = -777;
+    EXPECT_EQ(f.readInt(v), c.read);
+    EXPECT_EQ(v, c.read ? c.value : -777);
+    std::string rest;
+    EXPECT_EQ(f.readLine(rest), c.rest != nullptr);
+    if (c.rest) {
+      EXPECT_EQ(rest, c.rest);
+    }
+  }
+}
+
+TEST_F(FileTest, FloatingPointNumbersFollowThePercentLfRules) {
+  struct Case {
+    const char* content;
+    bool read;
+    double value;
+    const char* rest;
+  } cases[] = {
+      {"19753246.000000\r\n", true, BLANKVALUE, ""},
+      {"  -1.5e3x", true, -1500.0, "x"},
+      {".5", true, 0.5, nullptr},
+      {"7.", true, 7.0, nullptr},
+      {"2e", true, 2.0, "e"},
+      {"2e+", true, 2.0, "e+"},
+      {".", false, 0, "."},
+      {"-abc", false, 0, "-abc"},
+      {"inf ", true, HUGE_VAL, " "},
+      {"-infinity", true, -HUGE_VAL, nullptr},
+      {"info", true, HUGE_VAL, "o"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    putBytes("d.txt", c.content);
+    TextFile f;
+    ASSERT_TRUE(f.open("d.txt", Mode::Read, base()));
+    double v = -777;
+    EXPECT_EQ(f.readDouble(v), c.read);
+    EXPECT_EQ(v, c.read ? c.value : -777);
+    std::string rest;
+    EXPECT_EQ(f.readLine(rest), c.rest != nullptr);
+    if (c.rest) {
+      EXPECT_EQ(rest, c.rest);
+    }
+  }
+}
+
+TEST_F(FileTest, NumbersAndLinesInterleaveAsInALibraryFile) {
+  putBytes("demo.lib", "2 3\r\nD\r\nDemo\r\n2 0 1 \r\n");
+  TextFile f;
+  ASSERT_TRUE(f.open("demo.lib", Mode::Read, base()));
+  int r = 0, a = 0, n = 0;
+  std::string line;
+  ASSERT_TRUE(f.readInt(r) && f.readInt(a));
+  EXPECT_TRUE(f.readLine(line));  // the rest of the counts line
+  EXPECT_EQ(line, "");
+  EXPECT_TRUE(f.readLine(line));
+  EXPECT_EQ(line, "D");
+  EXPECT_TRUE(f.readLine(line));
+  EXPECT_EQ(line, "Demo");
+  std::vector<int> ids;
+  ASSERT_TRUE(f.readInt(n));
+  for (int i = 0, id; i < n && f.readInt(id); ++i) ids.push_back(id);
+  EXPECT_EQ(ids, (std::vector<int>{0, 1}));
+  EXPECT_TRUE(f.readLine(line));
+  EXPECT_EQ(line, " ");
+  EXPECT_FALSE(f.readLine(line));
+  EXPECT_EQ((std::vector<int>{r, a}), (std::vector<int>{2, 3}));
+}
+
+TEST_F(FileTest, NamesAreMatchedWithoutRegardToCase) {
+  putBytes("DEMO.LIB", "old\r\n");
+  EXPECT_EQ(resolvePath("demo.lib", base()), at("DEMO.LIB"));
+  EXPECT_TRUE(exists("Demo.Lib", base()));
+  EXPECT_EQ(resolvePath("new.lib", base()), at("new.lib"));
+  EXPECT_FALSE(exists("new.lib", base()));
+
+  TextFile f;
+  ASSERT_TRUE(f.open("demo.lib", Mode::Read, base()));
+  std::string line;
+  EXPECT_TRUE(f.readLine(line));
+  EXPECT_EQ(line, "old");
+  f.close();
+
+  // Both writers replace the existing file rather than make a second one.
+  for (Mode mode : {Mode::Write, Mode::SafeWrite}) {
+    ASSERT_TRUE(f.open("demo.lib", mode, base()));
+    EXPECT_EQ(f.path(), at("DEMO.LIB"));
+    f.write(mode == Mode::Write ? "w\n" : "s\n");
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(names(), (std::set<std::string>{"DEMO.LIB"}));
+    EXPECT_EQ(bytes("DEMO.LIB"), mode == Mode::Write ? "w\r\n" : "s\r\n");
+  }
+
+  EXPECT_TRUE(removeFile("demo.LIB", base()));
+  EXPECT_TRUE(names().empty());
+  EXPECT_FALSE(removeFile("demo.lib", base()));
+}
+
+TEST_F(FileTest, AnExactNameWinsAndSeveralSpellingsResolveTheSameWay) {
+  putBytes("demo.lib", "");
+  putBytes("DEMO.LIB", "");
+  putBytes("Demo.lib", "");
+  std::filesystem::create_directory(at("data.lib"));  // a folder is never a match
+  EXPECT_EQ(resolvePath("demo.lib", base()), at("demo.lib"));
+  EXPECT_EQ(resolvePath("dEMO.lib", base()), at("DEMO.LIB"));
+  EXPECT_EQ(resolvePath("DATA.LIB", base()), at("DATA.LIB"));
+}
+
+TEST_F(FileTest, ANameWithASlashIgnoresTheBase) {
+  putBytes("x.txt", "here\n");
+  EXPECT_EQ(joinPath("x.txt", "/elsewhere/"), "/elsewhere/x.txt");
+  EXPECT_EQ(joinPath("x.txt", "rel"), "rel/x.txt");
+  EXPECT_EQ(joinPath("x.txt", ""), "x.txt");
+  EXPECT_EQ(joinPath(at("x.txt"), "/elsewhere/"), at("x.txt"));
+  EXPECT_EQ(resolvePath(base() + "X.TXT", "/elsewhere/"), at("x.txt"));
+  TextFile f;
+  EXPECT_TRUE(f.open(at("x.txt"), Mode::Read, "/elsewhere/"));
+}
+
+TEST_F(FileTest, SafeSaveReplacesTheFileAndKeepsItsPermissions) {
+  putBytes("keep.lib", "old\r\n");
+  ASSERT_EQ(chmod(at("keep.lib").c_str(), 0640), 0);
+  TextFile f;
+  ASSERT_TRUE(f.open("keep.lib", Mode::SafeWrite, base()));
+  f.write("new\n");
+  EXPECT_EQ(bytes("keep.lib"), "old\r\n");  // untouched until the close
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(bytes("keep.lib"), "new\r\n");
+  struct stat st;
+  ASSERT_EQ(stat(at("keep.lib").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(names(), (std::set<std::string>{"keep.lib"}));
+}
+
+TEST_F(FileTest, AFailedSafeSaveLeavesTheOldFileAsItWas) {
+  const std::string old = "2 3 \r\nD\r\n\x1a";
+  for (InjectedFailure where :
+       {InjectedFailure::Write, InjectedFailure::Flush, InjectedFailure::Rename}) {
+    SCOPED_TRACE(static_cast<int>(where));
+    putBytes("keep.lib", old);
+    injectFailure(where);
+    TextFile f;
+    ASSERT_TRUE(f.open("KEEP.LIB", Mode::SafeWrite, base()));
+    f.print("%i %i \n", 9, 9);
+    f.write("lost\n");
+    EXPECT_FALSE(f.close());
+    EXPECT_FALSE(f.errorText().empty());
+    EXPECT_EQ(bytes("keep.lib"), old);
+    EXPECT_EQ(names(), (std::set<std::string>{"keep.lib"}));
+  }
+  // The failure was for one save only.
+  TextFile f;
+  ASSERT_TRUE(f.open("keep.lib", Mode::SafeWrite, base()));
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(bytes("keep.lib"), "");
+}
+
+TEST_F(FileTest, ASafeSaveNeverClosedDoesNotReplaceTheFile) {
+  putBytes("keep.lib", "old");
+  {
+    TextFile f;
+    ASSERT_TRUE(f.open("keep.lib", Mode::SafeWrite, base()));
+    f.write("half");
+  }
+  EXPECT_EQ(bytes("keep.lib"), "old");
+  TextFile f;
+  ASSERT_TRUE(f.open("keep.lib", Mode::SafeWrite, base()));
+  f.abandon();
+  EXPECT_EQ(bytes("keep.lib"), "old");
+  EXPECT_EQ(names(), (std::set<std::string>{"keep.lib"}));
+}
+
+TEST_F(FileTest, OpeningAgainCommitsThePreviousSave) {
+  TextFile f;
+  ASSERT_TRUE(f.open("a.txt", Mode::SafeWrite, base()));
+  f.write("one\n");
+  ASSERT_TRUE(f.open("a.txt", Mode::Read, base()));
+  std::string line;
+  EXPECT_TRUE(f.readLine(line));
+  EXPECT_EQ(line, "one");
+}
+
+TEST_F(FileTest, AFullDiskIsReportedByTheClose) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  TextFile f;
+  ASSERT_TRUE(f.open("/dev/full", Mode::Write));
+  f.write(std::string(100000, 'x'));
+  EXPECT_FALSE(f.close());
+  EXPECT_FALSE(f.errorText().empty());
+}
+
+TEST_F(FileTest, OpenFailuresAreReported) {
+  TextFile f;
+  EXPECT_FALSE(f.open("missing.txt", Mode::Read, base()));
+  EXPECT_FALSE(f.errorText().empty());
+  EXPECT_FALSE(f.isOpen());
+  EXPECT_FALSE(f.open(base() + "no/such/dir/x.txt", Mode::SafeWrite));
+  EXPECT_FALSE(f.open(base() + "no/such/dir/x.txt", Mode::Write));
+  std::filesystem::create_directory(at("sub"));
+  EXPECT_FALSE(f.open("sub", Mode::Read, base()));
+  EXPECT_FALSE(f.open("sub", Mode::SafeWrite, base()));
+  EXPECT_EQ(names(), (std::set<std::string>{"sub"}));
+  // Nothing open: reads end at once, writes fail, a close has nothing to lose.
+  std::string line;
+  EXPECT_FALSE(f.readLine(line));
+  EXPECT_FALSE(f.write("x"));
+  EXPECT_TRUE(f.close());
+}
+
+}  // namespace
