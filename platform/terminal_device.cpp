@@ -1,0 +1,331 @@
+#include "platform/terminal_device.h"
+
+#include <langinfo.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+
+// Function forms only: curses macros such as getch or clear would clash with
+// the console's names.
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/terminal_signals.h"
+
+namespace con {
+namespace {
+
+// Codes of our own for keys the terminal description may not name; above
+// any code curses hands out for its own keys.
+constexpr int OWN_CTRL_LEFT = 0x7101;
+constexpr int OWN_CTRL_RIGHT = 0x7102;
+
+// Console colour order (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
+// 6 brown, 7 light grey) is not curses' (1 red, 4 blue ...).
+constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+TerminalDevice* openDevice = nullptr;
+
+void closeAtExit() {
+  if (openDevice) openDevice->close();
+}
+
+bool codesetIsUtf8() {
+  const char* cs = nl_langinfo(CODESET);
+  return cs && (strcasecmp(cs, "UTF-8") == 0 || strcasecmp(cs, "utf8") == 0);
+}
+
+// Only the character classes follow the user's locale: numbers are written
+// and read in the "C" locale whatever the environment says.
+bool takeUtf8Locale() {
+  if (std::setlocale(LC_CTYPE, "") && codesetIsUtf8()) return true;
+  return std::setlocale(LC_CTYPE, "C.UTF-8") && codesetIsUtf8();
+}
+
+std::string capability(const char* name) {
+  const char* s = tigetstr(name);
+  if (!s || s == reinterpret_cast<const char*>(-1)) return "";
+  return s;
+}
+
+// A capability as bytes to write from a signal handler: padding ("$<5>")
+// is for slow terminals and would show as text.
+std::string withoutPadding(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
+      size_t close = s.find('>', i);
+      if (close != std::string::npos) {
+        i = close;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+TerminalDevice::~TerminalDevice() { close(); }
+
+std::string TerminalDevice::smallNotice(int width, int height) {
+  return "The terminal is too small: please make it at least " + std::to_string(width) + " x " +
+         std::to_string(height) + ".";
+}
+
+bool TerminalDevice::open(std::string& error) {
+  if (isOpen()) return true;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "standard input and output must be a terminal";
+    return false;
+  }
+  if (!takeUtf8Locale()) {
+    error = "a UTF-8 locale is needed (set LANG, or install C.UTF-8)";
+    return false;
+  }
+  const char* type = std::getenv("TERM");
+  if (!type || !*type) {
+    error = "TERM is not set";
+    return false;
+  }
+  term::resetSignals();
+  term::installSignalHandlers();
+  SCREEN* s = newterm(nullptr, stdout, stdin);
+  if (!s) {
+    term::removeSignalHandlers();
+    error = std::string("cannot use the terminal type \"") + type + "\"";
+    return false;
+  }
+  set_term(s);
+  screen_ = s;
+  raw();  // Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z reach the program as bytes
+  noecho();
+  nonl();  // Enter as 13
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  set_escdelay(40);  // after newterm, or an ESCDELAY in the environment wins
+  setupColours();
+  bindKeys();
+  term::setRestoreBytes(withoutPadding(capability("sgr0") + capability("cnorm") + capability("rmkx") +
+                                       capability("rmcup")));
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    std::atexit(closeAtExit);
+  }
+  openDevice = this;
+  pending_.clear();
+  drawnAll_ = false;
+  lastCursor_ = -1;
+  noticeShown_ = false;
+  werase(stdscr);
+  if (tooSmall()) showNotice();
+  return true;
+}
+
+void TerminalDevice::close() {
+  if (!screen_) return;
+  endwin();
+  delscreen(static_cast<SCREEN*>(screen_));
+  screen_ = nullptr;
+  if (openDevice == this) openDevice = nullptr;
+  term::removeSignalHandlers();
+}
+
+// Pair 0 is the terminal's default, made light grey on black, so that the
+// console's usual attribute 7 needs no pair and 8 x 8 fits in 64 pairs.
+void TerminalDevice::setupColours() {
+  colourMode_ = 0;
+  if (!has_colors() || start_color() == ERR) return;
+  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  if (COLORS >= 16 && COLOR_PAIRS >= 128) {
+    colourMode_ = 16;
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < 16; ++fg)
+        if (int pair = pairIndex(fg, bg); pair > 0)
+          init_pair(static_cast<short>(pair), static_cast<short>(cursesColour[fg & 7] + (fg & 8)), cursesColour[bg]);
+  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+    colourMode_ = 8;  // bright foregrounds as bold
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < 8; ++fg)
+        if (int pair = pairIndex(fg, bg); pair > 0)
+          init_pair(static_cast<short>(pair), cursesColour[fg], cursesColour[bg]);
+  }
+}
+
+int TerminalDevice::pairIndex(int fg, int bg) const {
+  return colourMode_ == 16 ? bg * 16 + (fg ^ 7) : bg * 8 + ((fg & 7) ^ 7);
+}
+
+int TerminalDevice::pairFor(uint8_t attr, unsigned* extra) const {
+  int fg = attr & 15, bg = (attr >> 4) & 7;
+  attr_t a = (attr & 0x80) ? A_BLINK : 0;
+  int pair = 0;
+  if (colourMode_ != 0) {
+    pair = pairIndex(fg, bg);
+    if (colourMode_ == 8 && (fg & 8)) a |= A_BOLD;
+  } else {
+    if (bg != 0) a |= A_REVERSE;
+    if (fg & 8) a |= A_BOLD;
+  }
+  *extra = static_cast<unsigned>(a);
+  return pair;
+}
+
+void TerminalDevice::bindKeys() {
+  bindings_.extended.clear();
+  // Ctrl+Left and Ctrl+Right have no fixed curses code: take the one the
+  // terminal description gives, and bind the xterm sequences (which tmux
+  // sends under any TERM) where nothing has them.
+  auto bind = [this](const char* cap, const char* seq, int own, int scan) {
+    int code = -1;
+    std::string s = capability(cap);
+    if (!s.empty() && key_defined(s.c_str()) > 0) code = key_defined(s.c_str());
+    if (code < 0) code = own;
+    bindings_.extended.push_back({code, scan});
+    int k = key_defined(seq);
+    if (k == 0)
+      define_key(seq, code);
+    else if (k > KEY_MAX && k != code)
+      bindings_.extended.push_back({k, scan});
+  };
+  bind("kLFT5", "\033[1;5D", OWN_CTRL_LEFT, kbd::CTRL_LEFT);
+  bind("kRIT5", "\033[1;5C", OWN_CTRL_RIGHT, kbd::CTRL_RIGHT);
+  // Home and End come in several forms whatever TERM says.
+  for (const char* seq : {"\033[1~", "\033[7~", "\033[H", "\033OH"})
+    if (key_defined(seq) == 0) define_key(seq, KEY_HOME);
+  for (const char* seq : {"\033[4~", "\033[8~", "\033[F", "\033OF"})
+    if (key_defined(seq) == 0) define_key(seq, KEY_END);
+}
+
+bool TerminalDevice::tooSmall() const { return LINES < con::height() || COLS < con::width(); }
+
+void TerminalDevice::showNotice() {
+  werase(stdscr);
+  wattrset(stdscr, A_NORMAL);
+  mvwaddstr(stdscr, 0, 0, smallNotice(con::width(), con::height()).c_str());
+  curs_set(0);
+  lastCursor_ = 0;
+  wrefresh(stdscr);
+  noticeShown_ = true;
+  drawnAll_ = false;  // everything is drawn again once it fits
+}
+
+void TerminalDevice::onResize() {
+  if (tooSmall()) {
+    showNotice();
+    return;
+  }
+  noticeShown_ = false;
+  drawnAll_ = false;
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  present();
+}
+
+void TerminalDevice::present() {
+  if (!screen_) return;
+  if (tooSmall()) {
+    if (!noticeShown_) showNotice();
+    return;
+  }
+  int w = con::width(), h = con::height();
+  size_t n = static_cast<size_t>(w) * h;
+  if (shown_.size() != n) {
+    shown_.assign(n, 0);
+    drawnAll_ = false;
+  }
+  for (int y = 1; y <= h; ++y) {
+    for (int x = 1; x <= w; ++x) {
+      Cell c = makeCell(con::charAt(x, y), con::attrAt(x, y));
+      Cell& was = shown_[static_cast<size_t>(y - 1) * w + (x - 1)];
+      if (drawnAll_ && was == c) continue;
+      was = c;
+      wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cellChar(c))), 0};
+      unsigned extra = 0;
+      int pair = pairFor(cellAttr(c), &extra);
+      cchar_t cc;
+      setcchar(&cc, text, static_cast<attr_t>(extra), static_cast<short>(pair), nullptr);
+      mvwadd_wch(stdscr, y - 1, x - 1, &cc);
+    }
+  }
+  drawnAll_ = true;
+  int want = con::cursorVisible() ? 1 : 0;
+  if (want != lastCursor_) {
+    curs_set(want);
+    lastCursor_ = want;
+  }
+  wmove(stdscr, con::screenCursorY() - 1, con::screenCursorX() - 1);
+  wrefresh(stdscr);
+}
+
+TerminalDevice::Input TerminalDevice::readInput(int timeoutMs) {
+  if (!pending_.empty()) {
+    Input i{true, pending_.front()};
+    pending_.pop_front();
+    return i;
+  }
+  wtimeout(stdscr, timeoutMs);
+  wint_t wc = 0;
+  int r = wget_wch(stdscr, &wc);
+  if (r == ERR) return {};
+  return {true, {r == KEY_CODE_YES, static_cast<int>(wc)}};
+}
+
+void TerminalDevice::endOnSignal() {
+  int sig = term::endSignal();
+  if (sig == 0) return;
+  std::exit(128 + sig);  // the atexit hook gives the terminal back, as on any exit
+}
+
+int TerminalDevice::readKey() {
+  for (;;) {
+    endOnSignal();
+    // A short wait, so that a signal is seen even where the read restarts.
+    Input i = readInput(100);
+    if (!i.ok) continue;
+    if (i.in.function && i.in.code == KEY_RESIZE) {
+      onResize();
+      continue;
+    }
+    std::optional<kbd::TermInput> following;
+    if (!i.in.function && i.in.code == 27) {
+      Input next = readInput(0);  // Esc and a letter together are Alt+letter
+      if (next.ok) following = next.in;
+    }
+    kbd::DecodedKey d = kbd::decodeKey(i.in, following, bindings_);
+    if (following && !d.usedFollowing) pending_.push_front(*following);
+    if (tooSmall()) continue;  // the user cannot see what a key would do
+    if (d.key >= 0) return d.key;
+  }
+}
+
+bool TerminalDevice::keyWaiting() {
+  if (!screen_) return false;
+  endOnSignal();
+  present();  // a busy operation that polls for a key shows its progress
+  while (pending_.empty()) {
+    Input i = readInput(0);
+    if (!i.ok) return false;
+    if (i.in.function && i.in.code == KEY_RESIZE) {
+      onResize();
+      continue;
+    }
+    // Inputs that are no key at all would make a key seem to wait.
+    if (!tooSmall() && kbd::decodeKey(i.in, std::nullopt, bindings_).key >= 0) pending_.push_back(i.in);
+  }
+  return true;
+}
+
+void TerminalDevice::bell() {
+  if (screen_) ::beep();  // curses' bell, not the console's (which calls us)
+}
+
+}  // namespace con
