@@ -23,7 +23,6 @@ int maxAcronym = 0;
 FixedText<119> sourceName[MAXLIBRARIES];
 int maxLibraries = 0;
 int activeLibrary = 0;
-int saved = 1;
 
 int active[3] = {};
 int selected[3] = {};

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "fixed_text.h"
+#include "lists/cell_editor.h"
 #include "vurnzem.h"
 
 struct RECTYPE;
@@ -89,7 +90,8 @@ extern int maxAcronym;  // slots 0 to maxAcronym - 1 are in use
 extern FixedText<119> sourceName[MAXLIBRARIES];  // library names, without extension
 extern int maxLibraries;   // library indexes 0 to maxLibraries - 1 are in use
 extern int activeLibrary;  // the index Save writes and new records receive
-extern int saved;          // 1 while the store holds no unsaved change
+// `saved` (1 while the store holds no unsaved change) is the cell editor's,
+// since every stored edit clears it.
 
 extern int active[3];    // per table: the active definition row, record type slot, acronym slot
 extern int selected[3];  // per table: 1 once its copy buffer has been filled
