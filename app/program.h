@@ -1,4 +1,12 @@
 // The program's entry: the command line, then the full-screen editor.
 #pragma once
 
+// --help and --version print and return 0; --keys runs the key check on the
+// terminal; anything else on the command line is refused with status 2.
+// With no argument: the editor on the terminal (status 1 when standard input
+// and output are not a usable terminal).
 int vurnzemMain(int argc, char** argv);
+
+// The key check: shows, for each key pressed, the codes the program
+// receives, until Esc is pressed twice in a row. Needs a device; returns 0.
+int keyCheck();

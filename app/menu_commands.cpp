@@ -1,0 +1,140 @@
+#include "app/menu_commands.h"
+
+#include "app/menus.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "screen/boxes.h"
+#include "screen/screenio.h"
+#include "include/vurnzem.h"  // the shared header, not app/vurnzem.h beside this file
+
+namespace {
+
+struct MenuRow {
+  int master, sub, form;
+  const char* text;
+  char key;
+};
+
+// The bar: each menu's title first (its key is the Alt letter), then its
+// entries with their hot letters. The choice code is menu x 10 + entry.
+constexpr MenuRow menuTree[] = {
+    {0, 0, 0, "Library", 'L'},
+    {0, 1, 0, "New", 'N'},
+    {0, 2, 0, "Load...", 'L'},
+    {0, 3, 0, "Open...", 'O'},
+    {0, 4, 0, "Save", 'S'},
+    {0, 5, 0, "save As...", 'A'},
+    {0, 6, 1, "", ' '},
+    {0, 7, 0, "Quit", 'Q'},
+    {1, 0, 0, "Defn", 'D'},
+    {1, 1, 0, "Get", 'G'},
+    {1, 2, 0, "Make", 'M'},
+    {1, 3, 0, "Delete", 'D'},
+    {2, 0, 0, "Edit", 'E'},
+    {2, 1, 0, "Cut row", 'T'},
+    {2, 2, 0, "Copy row", 'C'},
+    {2, 3, 0, "Paste onto row", 'P'},
+    {2, 4, 0, "Insert a row", 'I'},
+    {2, 5, 0, "Delete row", 'D'},
+    {3, 0, 0, "Options", 'O'},
+    {3, 1, 0, "Scroll edit field", 'S'},
+    {3, 2, 0, "Wrap edit field", 'W'},
+    {3, 3, 0, "working Directory", 'D'},
+    {4, 0, 0, "Transfer", 'T'},
+    {4, 1, 0, "Display data", 'D'},
+    {4, 2, 0, "Verify  data", 'V'},
+    {4, 3, 0, "Export  ZEM", 'E'},
+    {4, 4, 0, "Import  ZEM", 'I'},
+    {5, 0, 0, "Help", 'H'},
+    {5, 1, 0, "VURN-ZEM", 'Z'},
+    {5, 2, 0, "Libraries", 'L'},
+    {5, 3, 0, "Definitions", 'D'},
+    {5, 4, 0, "Record Types", 'R'},
+    {5, 5, 0, "Acronyms", 'A'},
+    {5, 6, 0, "Transfers", 'T'},
+    {5, 7, 0, "Editing", 'E'},
+};
+
+}  // namespace
+
+void SetMenus() {
+  static constexpr char letters[] = "                QWERTYUIOP    ASDFGHJKL     ZXCVBNM";
+  static_assert(sizeof letters <= sizeof Altset);
+  for (unsigned i = 0; i < sizeof letters; ++i) Altset[i] = letters[i];
+  maintop = -1;
+  for (const MenuRow& r : menuTree) SetMenu(r.master, r.sub, r.form, r.text, r.key);
+}
+
+uint16_t ProcessMenu(int list, int key) {
+  uint16_t result = MENU_GO_ON;
+  char form = ' ';
+  const int choice = MenuChoice(key);
+  if (choice > 50) {
+    // A help page takes the whole screen inside a double frame.
+    DrawWinBox(FILELIST, 1, 1, screenRight, screenBottom - 1, 'D', 'c', 0, 15);
+    con::window(3, 2, screenRight - 2, screenBottom - 1);
+  }
+  switch (choice) {
+    // Library
+    case 1:  // New: empty the store, then a new library by typed name
+    case 2:  // Load...: empty the store, then a library from the file chooser
+    case 3:  // Open...: add a library from the file chooser
+    case 4:  // Save
+    case 5:  // save As...
+      break;
+    case 7:
+      // Unsaved changes are to be offered for saving here, before the loop
+      // asks whether to quit.
+      result = MENU_QUIT;
+      break;
+    // Defn
+    case 11:  // Get: read a definition file, then list the definitions afresh
+    case 12:  // Make: write the definition file of the cursor row
+    case 13:  // Delete: delete a definition file
+      break;
+    // Edit: act on the focused table
+    case 21:  // Cut row: copy the row, then the Del key
+    case 22:  // Copy row
+    case 23:  // Paste onto row
+    case 24:  // Insert a row: the Ins key
+    case 25:  // Delete row: the Del key
+      break;
+    // Options
+    case 31:  // Scroll edit field
+    case 32:  // Wrap edit field
+    case 33:  // working Directory
+      break;
+    // Transfer
+    case 41:  // Display data
+    case 42:  // Verify  data
+    case 43:  // Export  ZEM
+    case 44:  // Import  ZEM
+      break;
+    // Help: the pages are written into the frame drawn above
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+    case 55:
+    case 56:
+    case 57:
+      break;
+    default:  // Esc and the separator run nothing
+      break;
+  }
+  if (choice > 50) form = 'W';
+  if (choice > 40) Restart(list, form);
+  return result;
+}
+
+void Restart(int list, char form) {
+  if (form == 'W') {
+    con::setCursorVisible(false);
+    if (kbd::getch() == 0) kbd::getch();  // an extended key's scan code too
+    con::setCursorVisible(true);
+  }
+  MenuWrite();
+  // The three tables are redrawn here, the focused one last so that it lies
+  // on top: (list + 1) % 3, (list + 2) % 3, then list.
+  (void)list;
+}

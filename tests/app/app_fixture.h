@@ -1,0 +1,102 @@
+// A clean 80 x 25 console with the menu tree built and the bar drawn, on a
+// device that keeps what the screen showed each time a key was read.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/menu_commands.h"
+#include "app/menus.h"
+#include "screen/boxes.h"
+#include "screen/screenio.h"
+#include "test_support.h"
+
+// Every read key first records the whole screen, so a test can look at a box
+// that is gone again by the time the call returns.
+class ShotDevice : public con::ScriptDevice {
+ public:
+  struct Shot {
+    std::vector<std::string> rows;  // UTF-8, one per screen row
+    std::vector<con::Cell> cells;   // row by row
+    bool cursorVisible = true;
+    std::string row(int y) const { return rows.at(y - 1); }
+    // Columns x .. x + n - 1 of row y.
+    std::string text(int x, int y, int n) const {
+      std::string out;
+      const std::string& r = rows.at(y - 1);
+      size_t i = 0;
+      for (int col = 1; col < x + n && i < r.size(); ++col) {
+        const unsigned char c = static_cast<unsigned char>(r[i]);
+        const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (col >= x) out += r.substr(i, len);
+        i += len;
+      }
+      return out;
+    }
+    int attr(int x, int y) const { return con::cellAttr(cells.at(static_cast<size_t>(y - 1) * width + (x - 1))); }
+    int width = 80;
+  };
+
+  int readKey() override {
+    Shot s;
+    s.width = con::width();
+    for (int y = 1; y <= con::height(); ++y) s.rows.push_back(con::screenRow(y));
+    s.cells = Cells();
+    s.cursorVisible = con::cursorVisible();
+    shots.push_back(std::move(s));
+    return ScriptDevice::readKey();
+  }
+
+  static std::vector<con::Cell> Cells() {
+    std::vector<con::Cell> cells(static_cast<size_t>(con::width()) * con::height());
+    con::gettext(1, 1, con::width(), con::height(), cells.data());
+    return cells;
+  }
+
+  std::vector<Shot> shots;
+};
+
+class AppTest : public ::testing::Test {
+ protected:
+  explicit AppTest(int width = 80, int height = 25) : session(width, height) {
+    con::setDevice(&dev);
+    ScreenReset();
+    BoxesReset();
+    MenusReset();
+    GetScreen();
+  }
+
+  void BuildBar() {
+    SetMenus();
+    MenuWrite();
+  }
+
+  // Fills the work area (lines 2 to the bottom) with characters and colours
+  // that a faulty restore cannot reproduce by accident.
+  static void FillWorkArea() {
+    for (int y = 2; y <= con::height(); ++y)
+      for (int x = 1; x <= con::width(); ++x) {
+        const con::Cell c = con::makeCell(static_cast<uint8_t>('A' + (x + y) % 26), static_cast<uint8_t>((x * 7 + y) & 0x7F));
+        con::puttext(x, y, x, y, &c);
+      }
+  }
+
+  static std::string Repeat(const char* s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  }
+
+  con::ScriptSession session;
+  ShotDevice dev;
+};
+
+// Attributes: black or red on the bar's light grey, white on black.
+constexpr int ON_GREY = 0x70;
+constexpr int RED_ON_GREY = 0x74;
+constexpr int WHITE_ON_BLACK = 0x0F;
+
+// Alt scan codes of the menus' letters and of two letters no menu has.
+constexpr int ALT_L = 38, ALT_D = 32, ALT_E = 18, ALT_O = 24, ALT_T = 20, ALT_H = 35;
+constexpr int ALT_K = 37, ALT_X = 45;
