@@ -62,12 +62,17 @@ const char* alert(char alertType, const char* note1, const char* note2) {
   SaveArea(area, X, Y, right, bottom);
   DrawWinBox(ALERTBOX, X, Y, X + BW - 1, Y + BH - 1, 'S', 'c', 0, 15);
 
+  int note1Row = 0;  // the row holding note1's last character
   if (L1 > 0) {
     con::gotoxy((BW - L1) / 2, 1);
-    con::cputs(text1.c_str());
+    con::cputs(text1.substr(0, text1.size() - 1).c_str());
+    // A note that fills its last row exactly moves the cursor on a row; the
+    // second note still keeps one blank row from the text, not two.
+    note1Row = con::wherey();
+    con::putch(static_cast<unsigned char>(text1.back()));
   }
   if (L2 > 0) {
-    con::gotoxy((BW - L2) / 2, L1 > 0 ? con::wherey() + 2 : 1);
+    con::gotoxy((BW - L2) / 2, L1 > 0 ? note1Row + 2 : 1);
     con::cputs(text2.c_str());
   }
 

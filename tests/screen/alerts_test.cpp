@@ -174,6 +174,19 @@ TEST_F(AlertTest, LongNoteWrapsInAFullWidthBox) {
   EXPECT_EQ(peek.shown(1, 12, 80), "│" + std::string(43, 'n') + std::string(35, ' ') + "│");
 }
 
+TEST_F(AlertTest, SecondNoteTwoRowsBelowAFirstNoteThatFillsItsRow) {
+  // 77 characters from interior column 2 fill the 78-column row exactly.
+  const std::string note(77, 'a');
+  peek.key('n');
+  alertYesNo(note.c_str(), "Yes/No");
+  // 6 rows: (25 - 6) / 2 = 9 to 14, columns 1 to 80.
+  EXPECT_EQ(peek.shown(1, 9, 1), "┌");
+  EXPECT_EQ(peek.shown(2, 10, 78), " " + note);
+  EXPECT_EQ(peek.shown(2, 11, 78), std::string(78, ' '));
+  EXPECT_EQ(peek.shown(37, 12, 8), " Yes/No ");
+  EXPECT_EQ(peek.shown(2, 13, 78), std::string(78, ' '));
+}
+
 // Whatever the lengths, both notes are shown whole (up to the 380 kept) and
 // the box never scrolls its own text away.
 TEST_F(AlertTest, NotesOfAnyLengthFitTheirBox) {
