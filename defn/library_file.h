@@ -1,0 +1,50 @@
+// Library files (".LIB"), the program's own store of definitions with their
+// record types and acronyms, and the one way every file is opened: relative
+// to the working directory, on one of three global streams.
+#pragma once
+#include <string>
+
+#include "platform/text_file.h"
+
+// The three file streams: library, definition and configuration files; the
+// transfers' input; the transfers' output. A stream opened for writing
+// replaces its file only when it is closed with success (close() returns
+// true), so an unfinished write never destroys the file it replaces.
+extern fio::TextFile stream;
+extern fio::TextFile sourceStream;
+extern fio::TextFile destStream;
+
+// Puts this module's state back to its start values: the streams are closed
+// without committing a write in progress.
+void LibraryFileReset();
+// Closes the three streams (a write in progress is committed).
+void CloseFileStreams();
+
+// Opens `path` on the stream chosen by `useFile` ('D' destStream, 'S'
+// sourceStream, anything else stream), taken relative to workpath unless it
+// holds a "/". `RWaccess` holding a 'w' opens for writing, anything else for
+// reading. `action` below 2 asks before writing over an existing file;
+// `action` not 0 reports a file that cannot be opened. Returns 1 when opened.
+int OpenFile(const char* path, const char* RWaccess, int action, char useFile);
+
+// Loads a library under the next library index: 'n' by a typed name, 'g'
+// chosen in the file chooser, 'i' the same at program start (silent when
+// there is no library to choose).
+void GetLib(char form);
+
+// Writes library index `source` to its file; a negative `source` writes every
+// definition into library 0. `comment` is the title of the name prompt; a
+// leading blank forces the prompt.
+void SaveLib(int source, const char* comment);
+
+// Reads the next line of `stream` into `acro` (a field of `len` bytes), cut
+// to len - 1 characters; at the end of the file the field is left as it was.
+void ReadAcro(char* acro, int len);
+
+// Asks for the working directory and sets workpath.
+void SetWorkPath();
+
+// The text of library `L`'s file as a save writes it (lines ended by "\n";
+// the file layer writes CR LF). Numbers the records it holds through their
+// `order` fields; does not drop or move records between libraries.
+std::string LibraryText(int L);
