@@ -1,0 +1,223 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "defn/defn_store.h"
+#include "defn/library_file.h"
+#include "defn/defn_writer.h"
+#include "lists/file_chooser.h"
+#include "platform/text_file.h"
+#include "screen/boxes.h"
+#include "screen/screenio.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers every key read with the next queued answer (any key when none is
+// left) and keeps the first text of each alert box shown at that moment.
+class AlertLog : public con::ScriptDevice {
+ public:
+  int readKey() override {
+    alerts.push_back(BoxText());
+    if (!keys.empty()) return ScriptDevice::readKey();
+    // A loop that keeps reading is a fault, not a hang.
+    if (alerts.size() > 5000) throw con::OutOfKeys();
+    return 'x';
+  }
+  static std::string BoxText() {
+    for (int y = 1; y <= con::height(); ++y) {
+      const std::string row = con::screenRow(y);
+      const size_t l = row.find("│ ");
+      if (l == std::string::npos) continue;
+      const size_t r = row.rfind(" │");
+      std::string t = row.substr(l + 4, r - l - 4);
+      while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      if (!t.empty()) return t;
+    }
+    return "";
+  }
+  std::vector<std::string> alerts;
+};
+
+class DefnWriterTest : public ::testing::Test {
+ protected:
+  DefnWriterTest() {
+    ScreenReset();
+    BoxesReset();
+    GetScreen();
+    con::setDevice(&log);
+    DefnStoreReset();
+    fio::resetTextFiles();
+    LibraryFileReset();
+    char tmpl[] = "/tmp/defn_writer_XXXXXX";
+    dir = mkdtemp(tmpl);
+    workpath = (dir.string() + "/").c_str();
+  }
+  ~DefnWriterTest() override {
+    workpath.clear();
+    fs::remove_all(dir);
+    DefnStoreReset();
+    fio::resetTextFiles();
+  }
+
+  static RECTYPE* AddRT(DEFN* d, const char* label) {
+    const int slot = maxRecType;
+    RECTYPE* r = AllocRecType(0);
+    r->rt = label;
+    d->RTid[d->RTused++] = slot;
+    return r;
+  }
+  static ACRONYM* AddAcro(RECTYPE* r, const char* name, const char* format) {
+    const int slot = maxAcronym;
+    ACRONYM* a = AllocAcronym(0);
+    a->acronym = name;
+    a->format = format;
+    r->Aid[r->Aused++] = slot;
+    return a;
+  }
+  // SURV with LINE and EAST, then the null record type with REM.
+  static DEFN* Survey() {
+    DEFN* d = AllocDefn(-1);
+    d->defn = "SURVEY";
+    d->description = "not written";
+    RECTYPE* surv = AddRT(d, "SURV");
+    surv->description = "not written either";
+    AddAcro(surv, "LINE", "I6")->name = "Line number";
+    ACRONYM* east = AddAcro(surv, "EAST", "F10.2");
+    east->unit = "m";
+    east->null = -999;
+    east->name = "Easting";
+    east->comment = "grid";
+    AddAcro(AddRT(d, "<>"), "REM", "A40");
+    return d;
+  }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  con::ScriptSession session;
+  AlertLog log;
+  fs::path dir;
+  std::string P(const char* name) const { return (dir / name).string(); }
+};
+
+TEST_F(DefnWriterTest, SurveyDefinitionIsWrittenByteForByte) {
+  Survey();
+  EXPECT_EQ(MakeDefn(0), 1);
+  EXPECT_EQ(Bytes(P("SURVEY.DFN")),
+            "DEFN 1 ST=RECD,RT=SURV; RT: A4\r\n"
+            "DEFN 2 ST=RECD,RT=SURV; LINE: I6:   NAME=Line number\r\n"
+            "DEFN 3 ST=RECD,RT=SURV; EAST: F10.2:  UNIT=m, NULL=-999, NAME=Easting, grid\r\n"
+            "DEFN 4 ST=RECD,RT=SURV; END DEFN\r\n"
+            "DEFN 1 ST=RECD,RT=; REM: A40: \r\n"
+            "DEFN 2 ST=RECD,RT=; END DEFN\r\n");
+  EXPECT_TRUE(log.alerts.empty());
+}
+
+TEST_F(DefnWriterTest, BlocksWithoutAcronyms) {
+  DEFN* d = AllocDefn(-1);
+  AddRT(d, "ABCD");
+  AddRT(d, "<>");
+  EXPECT_EQ(DefnFileText(*d),
+            "DEFN 1 ST=RECD,RT=ABCD; RT: A4\n"
+            "DEFN 2 ST=RECD,RT=ABCD; END DEFN\n"
+            "DEFN 1 ST=RECD,RT=; END DEFN\n");
+}
+
+TEST_F(DefnWriterTest, EachAttributeAloneAndTheSeparatorsBetweenThem) {
+  DEFN* d = AllocDefn(-1);
+  RECTYPE* r = AddRT(d, "<>");
+  AddAcro(r, "U", "I2")->unit = "kg";
+  AddAcro(r, "N", "I2")->null = 0;  // zero is a null value, BLANKVALUE is none
+  AddAcro(r, "C", "I2")->comment = "free, text";
+  ACRONYM* nc = AddAcro(r, "NC", "I2");
+  nc->null = 5;
+  nc->comment = "c";
+  EXPECT_EQ(DefnBlockText(*r),
+            "DEFN 1 ST=RECD,RT=; U: I2:  UNIT=kg\n"
+            "DEFN 2 ST=RECD,RT=; N: I2:   NULL=0\n"
+            "DEFN 3 ST=RECD,RT=; C: I2:   free, text\n"
+            "DEFN 4 ST=RECD,RT=; NC: I2:   NULL=5, c\n"
+            "DEFN 5 ST=RECD,RT=; END DEFN\n");
+}
+
+TEST_F(DefnWriterTest, NullValueText) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {-999, "-999"}, {0.5, "0.5"}, {100, "100"}, {12.345678901, "12.345679"},
+      {0.0000001, "0"}, {-0.0000001, "0"}, {0, "0"}, {-250.125, "-250.125"},
+      {1e20, "100000000000000000000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DefnNullText(c.value), c.text) << c.value;
+}
+
+TEST_F(DefnWriterTest, DefinitionWithoutRecordTypesGivesAnEmptyFile) {
+  AllocDefn(-1)->defn = "EMPTY";
+  EXPECT_EQ(MakeDefn(0), 1);
+  ASSERT_TRUE(fs::exists(P("EMPTY.DFN")));
+  EXPECT_EQ(fs::file_size(P("EMPTY.DFN")), 0u);
+}
+
+TEST_F(DefnWriterTest, DefinitionWithoutNameIsWrittenToDotDfn) {
+  AddRT(AllocDefn(-1), "ABCD");
+  EXPECT_EQ(MakeDefn(0), 1);
+  EXPECT_TRUE(fs::exists(P(".DFN")));
+}
+
+TEST_F(DefnWriterTest, NoDefinitionAtTheRowAsksForOne) {
+  Survey();
+  EXPECT_EQ(MakeDefn(3), 0);
+  EXPECT_EQ(log.alerts, std::vector<std::string>{"Select a Definition !"});
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(DefnWriterTest, ExistingFileIsReplacedOnlyOnYes) {
+  Survey();
+  std::ofstream(P("SURVEY.DFN")) << "old";
+  log.key('n');
+  EXPECT_EQ(MakeDefn(0), 0);
+  EXPECT_EQ(Bytes(P("SURVEY.DFN")), "old");
+  ASSERT_EQ(log.alerts.size(), 1u);
+  EXPECT_EQ(log.alerts[0], "File already exists do you want to overwrite");
+
+  log.key('y');
+  EXPECT_EQ(MakeDefn(0), 1);
+  EXPECT_EQ(Bytes(P("SURVEY.DFN")).substr(0, 32), "DEFN 1 ST=RECD,RT=SURV; RT: A4\r\n");
+}
+
+TEST_F(DefnWriterTest, FailedWriteIsReportedAndKeepsTheOldFile) {
+  Survey();
+  std::ofstream(P("SURVEY.DFN")) << "old";
+  log.key('y');
+  fio::injectFailure(fio::InjectedFailure::Write);
+  EXPECT_EQ(MakeDefn(0), 0);
+  EXPECT_EQ(Bytes(P("SURVEY.DFN")), "old");
+  ASSERT_EQ(log.alerts.size(), 2u);
+  EXPECT_EQ(log.alerts[1], "Definition file not written :");
+}
+
+TEST_F(DefnWriterTest, ExportNamesTheFileAfterTheDataFile) {
+  Survey();
+  fs::create_directory(dir / "out");
+  LocateActiveDefn(0);
+  EXPECT_EQ(MakeDefn(-1, P("out/lines.v2.zem").c_str()), 1);
+  EXPECT_TRUE(fs::exists(dir / "out/lines.DFN"));
+  EXPECT_EQ(MakeDefn(-1, "my data.zem"), 1);
+  EXPECT_TRUE(fs::exists(P("my_data.DFN")));
+}
+
+}  // namespace
