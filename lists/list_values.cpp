@@ -1,6 +1,7 @@
 #include "lists/list_values.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "vurnzem.h"
@@ -24,9 +25,14 @@ void numberText(double v, int deci, char* string, std::size_t size) {
     std::snprintf(string, size, "%.*f", deci, v);
     if (deci > 0) TrimZero(string);
   } else {
-    // Fixed notation would not fit: the exponent form still reads back as
-    // the same number.
-    std::snprintf(string, size, "%.15g", v);
+    // Fixed notation would not fit: the exponent form, with as few digits as
+    // still read back as the same number, so an edit left unchanged keeps it.
+    char exact[40];
+    for (int digits = 15; digits <= 17; ++digits) {
+      std::snprintf(exact, sizeof exact, "%.*g", digits, v);
+      if (std::strtod(exact, nullptr) == v) break;
+    }
+    putTrimmed(string, size, exact);
   }
 }
 

@@ -50,12 +50,17 @@ TEST_F(ValuesTest, VeryLargeNumbersStayInTheCallersBuffer) {
   ListFillInit(0, 0, "n", 8, 0, 0, 0, 6);
   ListFill(0, 0, 0, "", 1e100);
   ListFill(0, 0, 1, "", -1.7e308);
-  for (int row : {0, 1}) {
+  ListFill(0, 0, 2, "", 1.2345678901234567e100);  // needs all 17 digits
+  for (int row : {0, 1, 2}) {
     char big[101];
     ListGetString(Col(0, 0), row, big);
     EXPECT_LT(std::strlen(big), sizeof big);
-    // The shorter form still names the same number.
-    EXPECT_DOUBLE_EQ(std::strtod(big, nullptr), ListGetValue(Col(0, 0), row)) << big;
+    // The shorter form names exactly the same number, so reading it back
+    // (as an edit left unchanged does) keeps the value.
+    EXPECT_EQ(std::strtod(big, nullptr), ListGetValue(Col(0, 0), row)) << big;
+    if (row == 0) {
+      EXPECT_STREQ(big, "1e+100");
+    }
   }
   char small[6];
   std::memset(small, 'x', sizeof small);
