@@ -1,7 +1,15 @@
-// The configuration file kept between runs.
+// The configuration file "VURNZEM.INI": the one setting kept between runs,
+// the cell editor's edit-field mode (`wrap`).
 #pragma once
 
-// Reads the settings saved by the last run.
+// The configuration file's name; it carries no directory, so it is found in
+// the working directory of the moment.
+inline constexpr const char* CONFIGFILE = "VURNZEM.INI";
+
+// Reads the first integer of the file into `wrap` (any non-zero value is wrap
+// mode, kept as 1). A missing or unreadable file, or one holding no number,
+// leaves `wrap` as it was, without a message.
 void LoadConfigure();
-// Writes the settings for the next run.
+// Writes `wrap` into the file, replacing it without a question. A file that
+// cannot be created or written is reported; the old file is then kept.
 void SaveConfigure();
