@@ -320,8 +320,10 @@ int AcroNew(int rtId, int row, int column) {
   RECTYPE* rt = RecTypeAt(rtId);
   if (!rt) {
     // The record types table stands on its empty row: the acronym needs a
-    // record type to belong to.
-    if (!RTnew(maxRecType, -1)) return 0;
+    // record type to belong to. It is asked for past any definition's last
+    // entry, so that it is always a new one, even where a definition lists
+    // one slot twice and so has more entries than there are record types.
+    if (!RTnew(MAXRTPERDEFN, -1)) return 0;
     rt = RT;
   }
   int slot;

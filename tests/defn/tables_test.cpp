@@ -298,6 +298,23 @@ TEST_F(TablesTest, AcronymForADefinitionWithoutRecordTypesMakesANullRecordType) 
   EXPECT_EQ(active[ACROLIST], r->Aid[0]);
 }
 
+TEST_F(TablesTest, AcronymOnTheEmptyRecordTypeRowAlwaysGetsANewRecordType) {
+  // A library may list one record type twice: two entries, one record.
+  const int r = Rt("R");
+  Def("TWICE", {r, r});
+  DefnRelist(-2, 0);
+  RTRelist(2, 0);  // the empty row after the two entries
+  ASSERT_EQ(active[RTLIST], maxRecType);
+
+  Type(ACROLIST, 0, 0, "DEPTH");
+  EXPECT_EQ(AcroNew(active[RTLIST], 0, 0), 1);
+  ASSERT_EQ(DefnActive->RTused, 3);
+  EXPECT_EQ(DefnActive->RTid[2], 1);
+  EXPECT_EQ(RT_ptr[r]->Aused, 0);
+  ASSERT_EQ(RT_ptr[1]->Aused, 1);
+  EXPECT_EQ(Acronym_ptr[RT_ptr[1]->Aid[0]]->acronym, "DEPTH");
+}
+
 TEST_F(TablesTest, AcronymCellsGoToTheirFields) {
   Def("D", {Rt("R", {Acro("OLD", "I1")})});
   DefnRelist(-2, 0);
