@@ -1,6 +1,9 @@
 #include "app/menu_commands.h"
 
 #include "app/menus.h"
+#include "defn/defn_store.h"
+#include "defn/row_ops.h"
+#include "lists/list_display.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "screen/boxes.h"
@@ -92,12 +95,23 @@ uint16_t ProcessMenu(int list, int key) {
     case 12:  // Make: write the definition file of the cursor row
     case 13:  // Delete: delete a definition file
       break;
-    // Edit: act on the focused table
-    case 21:  // Cut row: copy the row, then the Del key
+    // Edit: act on the focused table. Deleting and inserting go back to
+    // the loop as its own keys, so that they ask and move as those keys do.
+    case 21:  // Cut row
+      CopyDRA(list);
+      result = MENU_DEL_KEY;
+      break;
     case 22:  // Copy row
+      CopyDRA(list);
+      break;
     case 23:  // Paste onto row
-    case 24:  // Insert a row: the Ins key
-    case 25:  // Delete row: the Del key
+      PasteDRA(list);
+      break;
+    case 24:  // Insert a row
+      result = MENU_INS_KEY;
+      break;
+    case 25:  // Delete row
+      result = MENU_DEL_KEY;
       break;
     // Options
     case 31:  // Scroll edit field
@@ -134,7 +148,12 @@ void Restart(int list, char form) {
     con::setCursorVisible(true);
   }
   MenuWrite();
-  // The three tables are redrawn here, the focused one last so that it lies
-  // on top: (list + 1) % 3, (list + 2) % 3, then list.
-  (void)list;
+  // The focused table last, so that it lies on top. The screen was cleared,
+  // so what each box kept of the screen under it is stale: each keeps what
+  // it is drawn over now instead.
+  for (int t : {(list + 1) % 3, (list + 2) % 3, list}) {
+    if (!listSet[t] || listSet[t]->topColumn < 0) continue;  // not built yet
+    listIsOn[t] = 0;
+    ListRedisplay(t, Lt[t].row, Lt[t].column);
+  }
 }

@@ -25,14 +25,15 @@ TEST_F(CommandTest, EntriesAreTakenAsWritten) {
   EXPECT_STREQ(MenuChar[5], " ZLDRATE  ");
 }
 
-TEST_F(CommandTest, QuitAsksTheLoopToStopAndEverythingElseGoesOn) {
+TEST_F(CommandTest, QuitStopsTheLoopDeleteAndInsertComeBackAsKeys) {
   struct Case {
     int alt;
     char hot;
     uint16_t result;
   } cases[] = {
       {ALT_L, 'Q', MENU_QUIT}, {ALT_L, 'N', MENU_GO_ON}, {ALT_D, 'G', MENU_GO_ON},
-      {ALT_E, 'T', MENU_GO_ON}, {ALT_O, 'W', MENU_GO_ON}, {ALT_L, 27, MENU_GO_ON},
+      {ALT_E, 'T', MENU_DEL_KEY}, {ALT_E, 'D', MENU_DEL_KEY}, {ALT_E, 'I', MENU_INS_KEY},
+      {ALT_E, 'C', MENU_GO_ON}, {ALT_E, 'P', MENU_GO_ON}, {ALT_O, 'W', MENU_GO_ON}, {ALT_L, 27, MENU_GO_ON},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hot);

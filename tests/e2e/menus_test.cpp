@@ -15,9 +15,12 @@ const char* const BAR = " Library     Defn     Edit     Options     Transfer    
 // file through tmux's bell hook.
 class MenuRun {
  public:
-  MenuRun() {
+  // With a library in the directory the start-up chooser waits over the
+  // banner; without one the tables come straight up.
+  explicit MenuRun(bool withLibrary = false) {
+    if (withLibrary) std::ofstream(t.dir() + "/A.LIB") << "0 0\r\nEND DEFN\r\nEND RT\r\n";
     t.start("", t.dir());
-    started = t.waitFor("VURN-ZEM") && t.waitFor("version 2.0");
+    started = t.waitFor("VURN-ZEM") && t.waitFor(withLibrary ? "version 2.0" : "DEFN");
     bellFile = t.dir() + "/bells";
     t.tmux({"set-option", "-g", "monitor-bell", "on"});
     t.tmux({"set-option", "-g", "bell-action", "any"});
@@ -67,16 +70,37 @@ class MenuRun {
   std::string bellFile;
 };
 
+// The cells of a screen row from column `from` (1-based), `count` of them:
+// rows come back as UTF-8, one code point a cell.
+std::string cells(const std::string& row, int from, int count) {
+  std::string out;
+  int col = 0;
+  for (size_t i = 0; i < row.size();) {
+    size_t len = 1;
+    unsigned char c = static_cast<unsigned char>(row[i]);
+    if (c >= 0xF0) len = 4; else if (c >= 0xE0) len = 3; else if (c >= 0xC0) len = 2;
+    ++col;
+    if (col >= from && col < from + count) out += row.substr(i, len);
+    i += len;
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(Menus, BarAndBannerAtStart) {
   REQUIRE_TMUX();
-  MenuRun run;
+  MenuRun run(true);
   ASSERT_TRUE(run.started) << run.t.screen();
   EXPECT_EQ(run.t.row(1), BAR);
-  EXPECT_EQ(run.t.row(4), std::string(71, ' ') + "BRASKLET");
-  EXPECT_EQ(run.t.row(5), std::string(72, ' ') + "ZEMLARK");
-  EXPECT_EQ(run.t.row(6), std::string(68, ' ') + "version 2.0");
+  // Right-aligned, ending one column before the edge; the start-up chooser
+  // lies to the left of them.
+  EXPECT_EQ(cells(run.t.row(4), 60, 20), std::string(12, ' ') + "BRASKLET");
+  EXPECT_EQ(cells(run.t.row(5), 60, 20), std::string(13, ' ') + "ZEMLARK");
+  EXPECT_EQ(cells(run.t.row(6), 60, 20), std::string(9, ' ') + "version 2.0");
+  run.t.keys("Escape");  // no library: the banner goes, the tables come
+  ASSERT_TRUE(run.t.waitFor("DEFN")) << run.t.screen();
+  EXPECT_EQ(run.t.screen().find("BRASKLET"), std::string::npos);
   run.quit();
 }
 
@@ -88,8 +112,8 @@ TEST(Menus, AltArrowsAndHotLettersMoveThroughTheMenus) {
   const std::string before = t.screenEscapes();
   t.keys("M-l");
   ASSERT_TRUE(t.waitFor("│ Quit       Q │")) << t.screen();
-  EXPECT_EQ(t.row(2), " │     └────────┐");
-  EXPECT_EQ(t.row(10), " └──────────────┘");
+  EXPECT_EQ(cells(t.row(2), 1, 17), " │     └────────┐");
+  EXPECT_EQ(cells(t.row(10), 1, 17), " └──────────────┘");
   t.keys("Down");
   ASSERT_TRUE(run.waitEscapes("\x1b[31mLoad...    L")) << t.screenEscapes();
   t.keys("Right");
@@ -124,8 +148,8 @@ TEST(Menus, QuitAsksAndNoGoesBack) {
   ASSERT_TRUE(t.waitFor("│ Quit       Q │"));
   t.keys("Q");
   ASSERT_TRUE(t.waitFor("Do you really wish to quit from VURN-ZEM"));
-  const std::string yesNo = std::string(16, ' ') + "│                  Yes/No";  // at column 36
-  EXPECT_EQ(t.row(13).substr(0, yesNo.size()), yesNo);
+  const std::string yesNo = "│                  Yes/No";  // the box at column 17, Yes/No at 36
+  EXPECT_EQ(cells(t.row(13), 17, 25), yesNo) << t.screen();
   t.keys("n");
   ASSERT_TRUE(t.waitGone("Do you really wish"));
   EXPECT_EQ(t.screenEscapes(), before);
