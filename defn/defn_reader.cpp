@@ -113,7 +113,13 @@ std::string DefnNameOf(std::string_view fileName) {
   std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
   const size_t dot = base.rfind('.');
   if (dot != std::string_view::npos) base = base.substr(0, dot);
-  return std::string(base.substr(0, 8));
+  std::string defn(base.substr(0, 8));
+  // Blanks become "_" as in a typed definition name: a library file ends its
+  // definitions at a name line "END DEFN", so a name like that would cut off
+  // every definition after it when the library is loaded again.
+  for (char& c : defn)
+    if (c == ' ') c = '_';
+  return defn;
 }
 
 int whichAttrib(std::string_view sect, int& In) {

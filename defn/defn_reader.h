@@ -47,7 +47,7 @@ void DeleteDefn();
 void DeleteDefnPicked(const std::function<std::string()>& pick);
 
 // The definition's name for a chosen or typed file name: the base name after
-// the last "/", without its extension, cut to 8 characters.
+// the last "/", without its extension, cut to 8 characters, blanks as "_".
 std::string DefnNameOf(std::string_view fileName);
 
 // One line of a file, its line end removed: header check, then its sections.

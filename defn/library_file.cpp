@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -90,7 +91,8 @@ void ReadList(const std::string& line, int (&ids)[MAXRTPERDEFN], int& used, int 
 }
 
 // A floating-point number with the "%lf" rules, in the "C" locale whatever
-// the program's locale is.
+// the program's locale is. Only a finite number is a null value: "nan" or
+// "inf" would be written into definition files as they stand.
 bool ParseDouble(const std::string& line, double& value) {
   const char* p = line.c_str();
   const char* end = p + line.size();
@@ -98,7 +100,7 @@ bool ParseDouble(const std::string& line, double& value) {
   if (p < end && *p == '+') ++p;
   double v = 0;
   const auto r = std::from_chars(p, end, v);
-  if (r.ec != std::errc() || r.ptr == p) return false;
+  if (r.ec != std::errc() || r.ptr == p || !std::isfinite(v)) return false;
   value = v;
   return true;
 }

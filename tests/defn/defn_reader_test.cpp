@@ -484,9 +484,33 @@ TEST_F(DefnReaderTest, DefinitionNameFromTheFileName) {
     const char* defn;
   } cases[] = {
       {"SURV", "SURV"}, {"/tmp/work/lines", "lines"}, {"sub/LONGERNAME", "LONGERNA"},
-      {"dir.v2/data.old", "data"}, {"", ""},
+      {"dir.v2/data.old", "data"}, {"", ""}, {"my data", "my_data"},
   };
   for (const auto& c : cases) EXPECT_EQ(DefnNameOf(c.file), c.defn) << c.file;
+}
+
+// A library ends its definitions at the name line END DEFN: a definition
+// named so after its file would cut off the ones after it on the next load.
+TEST_F(DefnReaderTest, DefinitionNamedAfterItsFileSurvivesALibrary) {
+  InTempDir();
+  WriteFile("END DEFN.DFN", "DEFN 1 ST=RECD,RT=; A: I2\r\nDEFN 2 ST=RECD,RT=; END DEFN\r\n");
+  WriteFile("B.DFN", "DEFN 1 ST=RECD,RT=BBBB; RT: A4\r\nDEFN 2 ST=RECD,RT=BBBB; END DEFN\r\n");
+  char first[] = "END DEFN";
+  char second[] = "B";
+  ReadDefnFile(first, 0);
+  ReadDefnFile(second, 0);
+  log.type("ALL").key('\r');
+  SaveLib(-1, " Saving as a new LIBRARY");
+  DefnStoreReset();
+  log.alerts.clear();
+  log.type("ALL").key('\r');
+  GetLib('n');
+  for (const Shown& a : log.alerts) EXPECT_EQ(a.first.find("damaged"), std::string::npos) << a;
+  ASSERT_NE(DefnRoot, nullptr);
+  EXPECT_EQ(DefnRoot->defn.view(), "END_DEFN");
+  ASSERT_NE(DefnRoot->next, nullptr);
+  EXPECT_EQ(DefnRoot->next->defn.view(), "B");
+  EXPECT_EQ(RT_ptr[DefnRoot->next->RTid[0]]->rt.view(), "BBBB");
 }
 
 TEST_F(DefnReaderTest, FileBecomesANewDefinitionAndLibraryIndex) {

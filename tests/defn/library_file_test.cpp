@@ -561,6 +561,21 @@ INSTANTIATE_TEST_SUITE_P(
                   2, 2},
         Malformed{"null value not a number", Replace(kExample, "-999.000000", "abc"), 24, 1, 2, 3}));
 
+// A null value that is no finite number would go into definition files as
+// "NULL=nan": it is a fault, and the acronym keeps having no null value.
+TEST_F(LibraryFileTest, NullValueThatIsNoFiniteNumberIsRefused) {
+  for (const char* text : {"nan", "-inf", "infinity"}) {
+    SCOPED_TRACE(text);
+    DefnStoreReset();
+    keys.shots.clear();
+    Put("BAD.LIB", Replace(kExample, "-999.000000", text));
+    LoadTyped("BAD", " ");
+    EXPECT_EQ(keys.count("Library damaged at line 24 "), 1);
+    ASSERT_EQ(maxAcronym, 3);
+    EXPECT_EQ(Acronym_ptr[1]->null, BLANKVALUE);
+  }
+}
+
 TEST_F(LibraryFileTest, DanglingNumbersOfATruncatedFileAreDropped) {
   Put("BAD.LIB", std::string(kExample).substr(0, std::string(kExample).find("<>")));
   LoadTyped("BAD", " ");
