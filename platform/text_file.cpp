@@ -177,6 +177,13 @@ bool TextFile::open(std::string_view name, Mode mode, std::string_view base) {
     clearState();
     return false;
   }
+  // A rename would replace a read-only file as long as its folder is
+  // writable; a file marked read-only stays as it is, for root too.
+  if (targetExists && (::access(target_.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)) {
+    lastErrno_ = EACCES;
+    clearState();
+    return false;
+  }
   std::size_t slash = target_.rfind('/');
   std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
   std::string leaf = slash == std::string::npos ? target_ : target_.substr(slash + 1);

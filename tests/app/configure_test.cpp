@@ -184,6 +184,18 @@ TEST_F(ConfigureTest, FileThatCannotBeCreatedIsReported) {
   EXPECT_EQ(Entries(start), 0);
 }
 
+TEST_F(ConfigureTest, ReadOnlyFileIsReportedAndKeepsItsContent) {
+  Put(start / "VURNZEM.INI", "0");
+  fs::permissions(start / "VURNZEM.INI", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  wrap = 1;
+  keys.key(' ');
+  SaveConfigure();
+  EXPECT_TRUE(keys.shown("Cannot open file"));
+  EXPECT_TRUE(keys.shown("VURNZEM.INI"));
+  EXPECT_EQ(Bytes(start / "VURNZEM.INI"), "0");
+  EXPECT_EQ(Entries(start), 1);
+}
+
 TEST_F(ConfigureTest, FailedWriteIsReportedAndKeepsTheOldFile) {
   for (auto failure : {fio::InjectedFailure::Write, fio::InjectedFailure::Flush, fio::InjectedFailure::Rename}) {
     SCOPED_TRACE(static_cast<int>(failure));

@@ -270,6 +270,17 @@ TEST_F(FileTest, SafeSaveReplacesTheFileAndKeepsItsPermissions) {
   EXPECT_EQ(names(), (std::set<std::string>{"keep.lib"}));
 }
 
+TEST_F(FileTest, AReadOnlyFileIsNotReplaced) {
+  putBytes("ro.ini", "0");
+  ASSERT_EQ(chmod(at("ro.ini").c_str(), 0444), 0);
+  TextFile f;
+  EXPECT_FALSE(f.open("ro.ini", Mode::SafeWrite, base()));
+  EXPECT_FALSE(f.errorText().empty());
+  EXPECT_EQ(bytes("ro.ini"), "0");
+  EXPECT_EQ(names(), (std::set<std::string>{"ro.ini"}));
+  chmod(at("ro.ini").c_str(), 0644);
+}
+
 TEST_F(FileTest, AFailedSafeSaveLeavesTheOldFileAsItWas) {
   const std::string old = "2 3 \r\nD\r\n\x1a";
   for (InjectedFailure where :
