@@ -1,5 +1,6 @@
 #include "lists/list_model.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -234,9 +235,8 @@ void ListInsertRow(int list, int row) {
   for (int c = 0; c <= l->topColumn && c < MAXCOLUMNS; ++c) {
     ListColumn* col = l->List[c].get();
     if (!col) continue;
-    ListItemPtr taken = std::move(col->item[last]);
-    for (int r = last; r > row; --r) col->item[r] = std::move(col->item[r - 1]);
-    col->item[row] = std::move(taken);
+    // The page's last cell comes round to the row, which is then reset.
+    std::rotate(col->item + row, col->item + last, col->item + last + 1);
   }
   ListDefaultFill(list, 0, l->topColumn, row, 0);
 }
@@ -249,9 +249,8 @@ void ListDeleteRow(int list, int row) {
   for (int c = 0; c <= l->topColumn && c < MAXCOLUMNS; ++c) {
     ListColumn* col = l->List[c].get();
     if (!col) continue;
-    ListItemPtr taken = std::move(col->item[row]);
-    for (int r = row; r < last; ++r) col->item[r] = std::move(col->item[r + 1]);
-    col->item[last] = std::move(taken);
+    // The row's cell goes round to the page's last row, which is then reset.
+    std::rotate(col->item + row, col->item + row + 1, col->item + last + 1);
   }
   ListDefaultFill(list, 0, l->topColumn, last, 0);
 }
