@@ -1,8 +1,6 @@
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,8 @@
 #include "platform/text_file.h"
 #include "screen/boxes.h"
 #include "screen/screenio.h"
+#include "screen_recorder.h"
+#include "temp_dir.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -34,15 +34,9 @@ std::ostream& operator<<(std::ostream& os, const Shown& s) {
 
 // Answers every key read with the next queued key (any key when none is
 // left) and keeps the texts of the alert box shown at that moment.
-class AlertLog : public con::ScriptDevice {
+class AlertLog : public testkit::ScreenRecorder {
  public:
-  int readKey() override {
-    alerts.push_back(Box());
-    if (!keys.empty()) return ScriptDevice::readKey();
-    // A loop that keeps reading is a fault, not a hang.
-    if (alerts.size() > 5000) throw con::OutOfKeys();
-    return 'x';
-  }
+  AlertLog() : ScreenRecorder('x') {}
   static Shown Box() {
     std::vector<std::string> rows;
     for (int y = 1; y <= con::height(); ++y) {
@@ -62,6 +56,9 @@ class AlertLog : public con::ScriptDevice {
     return s;
   }
   std::vector<Shown> alerts;
+
+ protected:
+  void record() override { alerts.push_back(Box()); }
 };
 
 class DefnReaderTest : public ::testing::Test {
@@ -79,19 +76,15 @@ class DefnReaderTest : public ::testing::Test {
   ~DefnReaderTest() override {
     workpath.clear();
     ListsReset();
-    if (!dir.empty()) fs::remove_all(dir);
     DefnStoreReset();
     DefnReaderReset();
   }
 
   // A fresh folder as the current directory, for the tests that use files.
   void InTempDir() {
-    char tmpl[] = "/tmp/defn_reader_XXXXXX";
-    dir = mkdtemp(tmpl);
-    workpath = (dir.string() + "/").c_str();
-  }
-  void WriteFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
+    tmp.emplace("defn_reader_");
+    dir = tmp->path();
+    workpath = tmp->base().c_str();
   }
 
   // Feeds lines into the active definition as a file read would.
@@ -116,6 +109,7 @@ class DefnReaderTest : public ::testing::Test {
 
   con::ScriptSession session;
   AlertLog log;
+  std::optional<testkit::TempDir> tmp;
   fs::path dir;
 };
 
@@ -493,8 +487,8 @@ TEST_F(DefnReaderTest, DefinitionNameFromTheFileName) {
 // named so after its file would cut off the ones after it on the next load.
 TEST_F(DefnReaderTest, DefinitionNamedAfterItsFileSurvivesALibrary) {
   InTempDir();
-  WriteFile("END DEFN.DFN", "DEFN 1 ST=RECD,RT=; A: I2\r\nDEFN 2 ST=RECD,RT=; END DEFN\r\n");
-  WriteFile("B.DFN", "DEFN 1 ST=RECD,RT=BBBB; RT: A4\r\nDEFN 2 ST=RECD,RT=BBBB; END DEFN\r\n");
+  tmp->put("END DEFN.DFN", "DEFN 1 ST=RECD,RT=; A: I2\r\nDEFN 2 ST=RECD,RT=; END DEFN\r\n");
+  tmp->put("B.DFN", "DEFN 1 ST=RECD,RT=BBBB; RT: A4\r\nDEFN 2 ST=RECD,RT=BBBB; END DEFN\r\n");
   char first[] = "END DEFN";
   char second[] = "B";
   ReadDefnFile(first, 0);
@@ -518,7 +512,7 @@ TEST_F(DefnReaderTest, FileBecomesANewDefinitionAndLibraryIndex) {
   sourceName[0] = "first";
   maxLibraries = 1;
   // CR LF, LF alone and a last line without a line end, then a Ctrl+Z.
-  WriteFile("Survey2024.DFN",
+  tmp->put("Survey2024.DFN",
             "DEFN 1 ST=RECD,RT=SURV; RT: A4\r\n"
             "DEFN 2 ST=RECD,RT=SURV; LINE: I6:   NAME=Line number\n"
             "DEFN 3 ST=RECD,RT=SURV; END DEFN\r\n"
@@ -542,7 +536,7 @@ TEST_F(DefnReaderTest, FileBecomesANewDefinitionAndLibraryIndex) {
 
 TEST_F(DefnReaderTest, EmptyFileMakesNoDefinition) {
   InTempDir();
-  WriteFile("EMPTY.DFN", "");
+  tmp->put("EMPTY.DFN", "");
   char name[101] = "EMPTY";
   EXPECT_EQ(ReadDefnFile(name, 0), 1);
   EXPECT_STREQ(name, "EMPTY");
@@ -564,7 +558,7 @@ TEST_F(DefnReaderTest, FileThatCannotBeOpenedEmptiesTheName) {
 
 TEST_F(DefnReaderTest, TenLibrariesRefuseAnotherFile) {
   InTempDir();
-  WriteFile("A.DFN", "DEFN 1 ST=RECD,RT=; A: I2\n");
+  tmp->put("A.DFN", "DEFN 1 ST=RECD,RT=; A: I2\n");
   maxLibraries = MAXLIBRARIES;
   char name[101] = "A";
   ReadDefnFile(name, 0);
@@ -575,8 +569,8 @@ TEST_F(DefnReaderTest, TenLibrariesRefuseAnotherFile) {
 
 TEST_F(DefnReaderTest, ContinuationNeverFillsARecordTypeOfAnotherFile) {
   InTempDir();
-  WriteFile("ONE.DFN", "DEFN 1 ST=RECD,RT=SURV; A: I2\nDEFN 2 ST=RECD,RT=SURV; END DEFN\n");
-  WriteFile("TWO.DFN", "DEFN 1 ST=ASCII,RT=SURV; B: I2\nDEFN 2 ST=RECD,RT=SURV; C: I2\n");
+  tmp->put("ONE.DFN", "DEFN 1 ST=RECD,RT=SURV; A: I2\nDEFN 2 ST=RECD,RT=SURV; END DEFN\n");
+  tmp->put("TWO.DFN", "DEFN 1 ST=ASCII,RT=SURV; B: I2\nDEFN 2 ST=RECD,RT=SURV; C: I2\n");
   char one[101] = "ONE", two[101] = "TWO";
   ReadDefnFile(one, 0);
   ReadDefnFile(two, 0);
@@ -681,7 +675,7 @@ TEST_F(DefnReaderTest, WhatTheFileCannotCarry) {
 
 TEST_F(DefnReaderTest, ChooserAnswers) {
   InTempDir();
-  WriteFile("SURV.DFN", "DEFN 1 ST=RECD,RT=SURV; A: I2\nDEFN 2 ST=RECD,RT=SURV; END DEFN\n");
+  tmp->put("SURV.DFN", "DEFN 1 ST=RECD,RT=SURV; A: I2\nDEFN 2 ST=RECD,RT=SURV; END DEFN\n");
   AllocRecType(0)->rt = "SURV";  // already in library 0
   sourceName[0] = "demo";
   maxLibraries = 1;
@@ -713,7 +707,7 @@ TEST_F(DefnReaderTest, ChooserAnswers) {
 
 TEST_F(DefnReaderTest, ChooserWithoutDefinitionFiles) {
   InTempDir();
-  WriteFile("DEMO.LIB", "0 0\n");
+  tmp->put("DEMO.LIB", "0 0\n");
   char name[101] = "";
   GetDefn(name);
   ASSERT_EQ(log.alerts.size(), 1u);
@@ -723,7 +717,7 @@ TEST_F(DefnReaderTest, ChooserWithoutDefinitionFiles) {
 
 TEST_F(DefnReaderTest, ChosenInTheFileChooser) {
   InTempDir();
-  WriteFile("LINES.DFN", "DEFN 1 ST=RECD,RT=; A: I2\n");
+  tmp->put("LINES.DFN", "DEFN 1 ST=RECD,RT=; A: I2\n");
   ListsReset();
   NullLists();  // the chooser's list
   char name[101] = "";
@@ -738,7 +732,7 @@ TEST_F(DefnReaderTest, ChosenInTheFileChooser) {
 
 TEST_F(DefnReaderTest, DeleteAsksFirst) {
   InTempDir();
-  WriteFile("OLD.DFN", "x");
+  tmp->put("OLD.DFN", "x");
   const std::string chosen = workpath.c_str() + std::string("OLD");
   auto pick = [&] { return chosen; };
   log.key('n');

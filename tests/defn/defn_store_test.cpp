@@ -10,6 +10,7 @@
 #include "platform/script_device.h"
 #include "screen/boxes.h"
 #include "screen/screenio.h"
+#include "screen_recorder.h"
 
 // Lets one test make the store's allocations fail. The store allocates with
 // the nothrow form; forwarding to the ordinary form keeps new and delete
@@ -25,19 +26,6 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 }
 
 namespace {
-
-// Keeps the screen as it stood when each key was read, so a test can see the
-// question that an alert asked.
-class RecordingDevice : public con::ScriptDevice {
- public:
-  int readKey() override {
-    std::string screen;
-    for (int y = 1; y <= 25; ++y) screen += con::screenRow(y) + "\n";
-    screens.push_back(screen);
-    return con::ScriptDevice::readKey();
-  }
-  std::vector<std::string> screens;
-};
 
 class DefnStoreTest : public ::testing::Test {
  protected:
@@ -252,16 +240,18 @@ void ExpectStoreEmptied() {
 }
 
 TEST_F(DefnStoreTest, DiscardAllAnsweredNoKeepsEverything) {
-  RecordingDevice d;
+  // Keeps the screen as it stood when each key was read, so the test can see
+  // the question the alert asked.
+  testkit::ScreenRecorder d;
   con::setDevice(&d);
   FillStore(3);
   d.key('n');
   DiscardAll();
   con::setDevice(&s.device);
 
-  ASSERT_EQ(d.screens.size(), 1u);
-  EXPECT_NE(d.screens[0].find("Do you really wish to discard your amendments ?"), std::string::npos);
-  EXPECT_NE(d.screens[0].find("Yes/No"), std::string::npos);
+  ASSERT_EQ(d.shots.size(), 1u);
+  EXPECT_NE(d.shots[0].find("Do you really wish to discard your amendments ?"), std::string::npos);
+  EXPECT_NE(d.shots[0].find("Yes/No"), std::string::npos);
   EXPECT_EQ(Lt[DEFNLIST].used, 3);
   EXPECT_NE(DefnRoot, nullptr);
   EXPECT_EQ(maxRecType, 1);

@@ -1,8 +1,5 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,23 +12,22 @@
 #include "platform/text_file.h"
 #include "screen/boxes.h"
 #include "screen/screenio.h"
+#include "screen_recorder.h"
+#include "store_builders.h"
+#include "temp_dir.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using testkit::ReadBytes;
+
 // Answers every key read with the next queued answer (any key when none is
 // left) and keeps the first text of each alert box shown at that moment.
-class AlertLog : public con::ScriptDevice {
+class AlertLog : public testkit::ScreenRecorder {
  public:
-  int readKey() override {
-    alerts.push_back(BoxText());
-    if (!keys.empty()) return ScriptDevice::readKey();
-    // A loop that keeps reading is a fault, not a hang.
-    if (alerts.size() > 5000) throw con::OutOfKeys();
-    return 'x';
-  }
+  AlertLog() : ScreenRecorder('x') {}
   static std::string BoxText() {
     for (int y = 1; y <= con::height(); ++y) {
       const std::string row = con::screenRow(y);
@@ -46,6 +42,9 @@ class AlertLog : public con::ScriptDevice {
     return "";
   }
   std::vector<std::string> alerts;
+
+ protected:
+  void record() override { alerts.push_back(BoxText()); }
 };
 
 class DefnWriterTest : public ::testing::Test {
@@ -58,32 +57,14 @@ class DefnWriterTest : public ::testing::Test {
     DefnStoreReset();
     fio::resetTextFiles();
     LibraryFileReset();
-    char tmpl[] = "/tmp/defn_writer_XXXXXX";
-    dir = mkdtemp(tmpl);
-    workpath = (dir.string() + "/").c_str();
+    workpath = tmp.base().c_str();
   }
   ~DefnWriterTest() override {
     workpath.clear();
-    fs::remove_all(dir);
     DefnStoreReset();
     fio::resetTextFiles();
   }
 
-  static RECTYPE* AddRT(DEFN* d, const char* label) {
-    const int slot = maxRecType;
-    RECTYPE* r = AllocRecType(0);
-    r->rt = label;
-    d->RTid[d->RTused++] = slot;
-    return r;
-  }
-  static ACRONYM* AddAcro(RECTYPE* r, const char* name, const char* format) {
-    const int slot = maxAcronym;
-    ACRONYM* a = AllocAcronym(0);
-    a->acronym = name;
-    a->format = format;
-    r->Aid[r->Aused++] = slot;
-    return a;
-  }
   // SURV with LINE and EAST, then the null record type with REM.
   static DEFN* Survey() {
     DEFN* d = AllocDefn(-1);
@@ -100,23 +81,17 @@ class DefnWriterTest : public ::testing::Test {
     AddAcro(AddRT(d, "<>"), "REM", "A40");
     return d;
   }
-  static std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-
   con::ScriptSession session;
   AlertLog log;
-  fs::path dir;
+  testkit::TempDir tmp{"defn_writer_"};
+  const fs::path dir{tmp.path()};
   std::string P(const char* name) const { return (dir / name).string(); }
 };
 
 TEST_F(DefnWriterTest, SurveyDefinitionIsWrittenByteForByte) {
   Survey();
   EXPECT_EQ(MakeDefn(0), 1);
-  EXPECT_EQ(Bytes(P("SURVEY.DFN")),
+  EXPECT_EQ(ReadBytes(P("SURVEY.DFN")),
             "DEFN 1 ST=RECD,RT=SURV; RT: A4\r\n"
             "DEFN 2 ST=RECD,RT=SURV; LINE: I6:   NAME=Line number\r\n"
             "DEFN 3 ST=RECD,RT=SURV; EAST: F10.2:  UNIT=m, NULL=-999, NAME=Easting, grid\r\n"
@@ -190,13 +165,13 @@ TEST_F(DefnWriterTest, ExistingFileIsReplacedOnlyOnYes) {
   std::ofstream(P("SURVEY.DFN")) << "old";
   log.key('n');
   EXPECT_EQ(MakeDefn(0), 0);
-  EXPECT_EQ(Bytes(P("SURVEY.DFN")), "old");
+  EXPECT_EQ(ReadBytes(P("SURVEY.DFN")), "old");
   ASSERT_EQ(log.alerts.size(), 1u);
   EXPECT_EQ(log.alerts[0], "File already exists do you want to overwrite");
 
   log.key('y');
   EXPECT_EQ(MakeDefn(0), 1);
-  EXPECT_EQ(Bytes(P("SURVEY.DFN")).substr(0, 32), "DEFN 1 ST=RECD,RT=SURV; RT: A4\r\n");
+  EXPECT_EQ(ReadBytes(P("SURVEY.DFN")).substr(0, 32), "DEFN 1 ST=RECD,RT=SURV; RT: A4\r\n");
 }
 
 TEST_F(DefnWriterTest, FailedWriteIsReportedAndKeepsTheOldFile) {
@@ -205,7 +180,7 @@ TEST_F(DefnWriterTest, FailedWriteIsReportedAndKeepsTheOldFile) {
   log.key('y');
   fio::injectFailure(fio::InjectedFailure::Write);
   EXPECT_EQ(MakeDefn(0), 0);
-  EXPECT_EQ(Bytes(P("SURVEY.DFN")), "old");
+  EXPECT_EQ(ReadBytes(P("SURVEY.DFN")), "old");
   ASSERT_EQ(log.alerts.size(), 2u);
   EXPECT_EQ(log.alerts[1], "Definition file not written :");
 }

@@ -1,11 +1,8 @@
 #include "defn/library_file.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,35 +14,14 @@
 #include "platform/text_file.h"
 #include "screen/boxes.h"
 #include "screen/screenio.h"
+#include "screen_recorder.h"
+#include "store_builders.h"
+#include "temp_dir.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Keeps the whole screen as it stood at every key read, so the tests can tell
-// which messages and questions were shown.
-class ScreenLog : public con::ScriptDevice {
- public:
-  int readKey() override {
-    std::string screen;
-    for (int y = 1; y <= con::height(); ++y) screen += con::screenRow(y) + "\n";
-    shots.push_back(screen);
-    return ScriptDevice::readKey();
-  }
-  int count(const std::string& text) const {
-    int n = 0;
-    std::string last;
-    for (const auto& s : shots)
-      if (s.find(text) != std::string::npos && s != last) {
-        ++n;
-        last = s;
-      }
-    return n;
-  }
-  bool shown(const std::string& text) const { return count(text) > 0; }
-  std::vector<std::string> shots;
-};
 
 // The library of definition D: SURV with LINE and EAST, and the null record
 // type with REM.
@@ -102,34 +78,16 @@ class LibraryFileTest : public ::testing::Test {
     NullLists();
     LibraryFileReset();
     fio::resetTextFiles();
-    char tmpl[] = "/tmp/libfile_XXXXXX";
-    dir = mkdtemp(tmpl);
-    workpath = (dir.string() + "/").c_str();
+    workpath = tmp.base().c_str();
   }
   ~LibraryFileTest() override {
     con::setDevice(nullptr);
     LibraryFileReset();
     workpath.clear();
-    fs::remove_all(dir);
     DefnStoreReset();
     fio::resetTextFiles();
   }
 
-  static RECTYPE* AddRT(DEFN* d, const char* label, int source = 0) {
-    const int slot = maxRecType;
-    RECTYPE* r = AllocRecType(source);
-    r->rt = label;
-    d->RTid[d->RTused++] = slot;
-    return r;
-  }
-  static ACRONYM* AddAcro(RECTYPE* r, const char* name, const char* format, int source = 0) {
-    const int slot = maxAcronym;
-    ACRONYM* a = AllocAcronym(source);
-    a->acronym = name;
-    a->format = format;
-    r->Aid[r->Aused++] = slot;
-    return a;
-  }
   // Library index 0 named DEMO holding the example library.
   static DEFN* Example() {
     maxLibraries = 1;
@@ -184,16 +142,7 @@ class LibraryFileTest : public ::testing::Test {
     EXPECT_FALSE(Acronym_ptr[maxAcronym]);
   }
 
-  std::string P(const std::string& name) const { return (dir / name).string(); }
-  std::string Bytes(const std::string& name) const {
-    std::ifstream in(P(name), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(P(name), std::ios::binary) << bytes;
-  }
+  std::string P(const std::string& name) const { return tmp.at(name); }
   // Loads NAME.LIB by its typed name, as Library/New does.
   // `after` answers what the load shows.
   void LoadTyped(const std::string& name, const std::string& after = "") {
@@ -201,15 +150,18 @@ class LibraryFileTest : public ::testing::Test {
     GetLib('n');
   }
 
-  ScreenLog keys;
-  fs::path dir;
+  // Keeps the whole screen as it stood at every key read, so the tests can
+  // tell which messages and questions were shown.
+  testkit::ScreenRecorder keys;
+  testkit::TempDir tmp{"libfile_"};
+  const fs::path dir{tmp.path()};
 };
 
 TEST_F(LibraryFileTest, ExampleIsSavedByteForByte) {
   Example();
   saved = 0;
   SaveLib(0, "");
-  EXPECT_EQ(Bytes("DEMO.LIB"), kExample);
+  EXPECT_EQ(tmp.read("DEMO.LIB"), kExample);
   EXPECT_EQ(saved, 1);
   EXPECT_TRUE(keys.shots.empty()) << "a named library with no file yet is saved without a question";
 }
@@ -218,7 +170,7 @@ TEST_F(LibraryFileTest, ExampleIsSavedByteForByte) {
 class LineEndTest : public LibraryFileTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(LineEndTest, ExampleLoadsIntoEmptyStore) {
-  Put("DEMO.LIB", GetParam());
+  tmp.put("DEMO.LIB", GetParam());
   saved = 0;
   LoadTyped("DEMO");  // anything more than the name prompt would run out of keys
   EXPECT_EQ(saved, 0) << "loading is no change";
@@ -259,7 +211,7 @@ TEST_F(LibraryFileTest, LoadAfterOthersTakesTheNextSlotsAndIndex) {
   maxLibraries = 1;
   for (int i = 0; i < 5; ++i) AllocRecType(0);
   for (int i = 0; i < 7; ++i) AllocAcronym(0);
-  Put("DEMO.LIB", kExample);
+  tmp.put("DEMO.LIB", kExample);
   LoadTyped("DEMO");
   EXPECT_EQ(maxLibraries, 2);
   EXPECT_EQ(sourceName[1], "DEMO");
@@ -287,10 +239,10 @@ TEST_F(LibraryFileTest, FullLengthTextsSurviveSaveAndLoad) {
   EXPECT_EQ(Acronym_ptr[2]->comment, comment + "!");
   EXPECT_EQ(Acronym_ptr[0]->null, 0.123457) << "six decimals are kept";
   // Saved again, the file is what it was.
-  const std::string first = Bytes("DEMO.LIB");
+  const std::string first = tmp.read("DEMO.LIB");
   keys.key('Y');
   SaveLib(0, "");
-  EXPECT_EQ(Bytes("DEMO.LIB"), first);
+  EXPECT_EQ(tmp.read("DEMO.LIB"), first);
 }
 
 TEST_F(LibraryFileTest, StoreWithoutDefinitionsSavesOnlyTheFrame) {
@@ -299,7 +251,7 @@ TEST_F(LibraryFileTest, StoreWithoutDefinitionsSavesOnlyTheFrame) {
   AllocRecType(0);
   AllocAcronym(0);
   SaveLib(0, "");
-  EXPECT_EQ(Bytes("EMPTY.LIB"), "0 0\r\nEND DEFN\r\nEND RT\r\n");
+  EXPECT_EQ(tmp.read("EMPTY.LIB"), "0 0\r\nEND DEFN\r\nEND RT\r\n");
   EXPECT_EQ(RT_ptr[0]->source, -1);
   EXPECT_EQ(Acronym_ptr[0]->source, -1);
 }
@@ -320,7 +272,7 @@ TEST_P(DeletedRecordTypeTest, LeavesNoBlock) {
   d->RTused = 3;
   if (GetParam() < 0) keys.type("DEMO").key('\r');
   SaveLib(GetParam(), GetParam() < 0 ? " Saving as a new LIBRARY" : "");
-  const std::string text = Bytes("DEMO.LIB");
+  const std::string text = tmp.read("DEMO.LIB");
   const std::string head = "3 4\r\nD\r\nDemo\r\n3 0 1 2 \r\n";
   EXPECT_EQ(text.substr(0, head.size()), head);
   EXPECT_EQ(text.find("MID"), std::string::npos);
@@ -373,7 +325,7 @@ TEST_F(TwoLibrariesTest, SaveAsAnsweredYesPutsEverythingIntoOneLibrary) {
 TEST_F(TwoLibrariesTest, SaveAsAnsweredNoWritesOnlyItsIndex) {
   keys.type("ONE").key('\r').key('N');
   SaveLib(0, " Saving as a new LIBRARY");
-  EXPECT_EQ(Bytes("ONE.LIB"), kExample);
+  EXPECT_EQ(tmp.read("ONE.LIB"), kExample);
   EXPECT_EQ(DefnAt(1)->source, 1);
 }
 
@@ -382,7 +334,7 @@ TEST_F(TwoLibrariesTest, QuitSaveAsksTheNameAndSavesAllWithoutTheQuestion) {
   SaveLib(-1, " Saving as a new LIBRARY");
   EXPECT_TRUE(keys.keys.empty());
   EXPECT_EQ(sourceName[0], "QUIT");
-  EXPECT_NE(Bytes("QUIT.LIB").find("E\r\n\r\n1 2 \r\n"), std::string::npos);
+  EXPECT_NE(tmp.read("QUIT.LIB").find("E\r\n\r\n1 2 \r\n"), std::string::npos);
   EXPECT_EQ(DefnAt(1)->source, 0);
   EXPECT_EQ(saved, 1);
 }
@@ -427,7 +379,7 @@ class FailedSaveTest : public LibraryFileTest,
                        public ::testing::WithParamInterface<fio::InjectedFailure> {};
 
 TEST_P(FailedSaveTest, KeepsTheOldFile) {
-  Put("DEMO.LIB", "old content\r\n");
+  tmp.put("DEMO.LIB", "old content\r\n");
   Example();
   saved = 0;
   fio::injectFailure(GetParam());
@@ -436,7 +388,7 @@ TEST_P(FailedSaveTest, KeepsTheOldFile) {
   EXPECT_TRUE(keys.shown("File already exists do you want to overwrite"));
   EXPECT_TRUE(keys.shown("Cannot write file"));
   EXPECT_TRUE(keys.shown(P("DEMO.LIB")));
-  EXPECT_EQ(Bytes("DEMO.LIB"), "old content\r\n");
+  EXPECT_EQ(tmp.read("DEMO.LIB"), "old content\r\n");
   EXPECT_EQ(saved, 0);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
       << "no temporary file is left behind";
@@ -447,12 +399,12 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailedSaveTest,
                                            fio::InjectedFailure::Rename));
 
 TEST_F(LibraryFileTest, OverwriteAnsweredNoKeepsTheFile) {
-  Put("demo.lib", "old\r\n");  // names match without regard to case
+  tmp.put("demo.lib", "old\r\n");  // names match without regard to case
   Example();
   saved = 0;
   keys.key('N');
   SaveLib(0, "");
-  EXPECT_EQ(Bytes("demo.lib"), "old\r\n");
+  EXPECT_EQ(tmp.read("demo.lib"), "old\r\n");
   EXPECT_FALSE(fs::exists(P("DEMO.LIB")));
   EXPECT_EQ(saved, 0);
 }
@@ -461,7 +413,7 @@ TEST_F(LibraryFileTest, LibraryTooLargeIsRefusedAndTakesNoIndex) {
   maxLibraries = 1;
   AllocRecType(0);
   AllocAcronym(0);
-  Put("BIG.LIB", Replace(kExample, "2 3\r\n", "1000 3\r\n"));
+  tmp.put("BIG.LIB", Replace(kExample, "2 3\r\n", "1000 3\r\n"));
   LoadTyped("BIG", " ");
   EXPECT_TRUE(keys.shown("Library too large to load : " + P("BIG.LIB")));
   EXPECT_TRUE(keys.shown("1000 record types"));
@@ -471,7 +423,7 @@ TEST_F(LibraryFileTest, LibraryTooLargeIsRefusedAndTakesNoIndex) {
   EXPECT_EQ(maxRecType, 1);
   EXPECT_EQ(maxAcronym, 1);
 
-  Put("BIG.LIB", "0 2000\r\nEND DEFN\r\nEND RT\r\n");
+  tmp.put("BIG.LIB", "0 2000\r\nEND DEFN\r\nEND RT\r\n");
   LoadTyped("BIG", " ");
   EXPECT_TRUE(keys.shown("2000 acronyms"));
   EXPECT_EQ(maxLibraries, 1);
@@ -522,7 +474,7 @@ class MalformedTest : public LibraryFileTest, public ::testing::WithParamInterfa
 
 TEST_P(MalformedTest, ReadsWhatIsSoundAndSaysWhereOnce) {
   const Malformed& m = GetParam();
-  Put("BAD.LIB", m.text);
+  tmp.put("BAD.LIB", m.text);
   LoadTyped("BAD", " ");  // a second message would run out of keys
   EXPECT_EQ(keys.count("Library damaged at line " + std::to_string(m.line) + " "), 1);
   EXPECT_TRUE(keys.shown(P("BAD.LIB")));
@@ -568,7 +520,7 @@ TEST_F(LibraryFileTest, NullValueThatIsNoFiniteNumberIsRefused) {
     SCOPED_TRACE(text);
     DefnStoreReset();
     keys.shots.clear();
-    Put("BAD.LIB", Replace(kExample, "-999.000000", text));
+    tmp.put("BAD.LIB", Replace(kExample, "-999.000000", text));
     LoadTyped("BAD", " ");
     EXPECT_EQ(keys.count("Library damaged at line 24 "), 1);
     ASSERT_EQ(maxAcronym, 3);
@@ -577,7 +529,7 @@ TEST_F(LibraryFileTest, NullValueThatIsNoFiniteNumberIsRefused) {
 }
 
 TEST_F(LibraryFileTest, DanglingNumbersOfATruncatedFileAreDropped) {
-  Put("BAD.LIB", std::string(kExample).substr(0, std::string(kExample).find("<>")));
+  tmp.put("BAD.LIB", std::string(kExample).substr(0, std::string(kExample).find("<>")));
   LoadTyped("BAD", " ");
   ASSERT_EQ(maxRecType, 1);
   EXPECT_EQ(Ids(DefnRoot->RTid, DefnRoot->RTused), (std::vector<int>{0})) << "block 1 never came";
@@ -592,7 +544,7 @@ TEST_F(LibraryFileTest, LoadingMessagesAndTheIndexTheyLeave) {
   EXPECT_EQ(maxLibraries, 1);
   EXPECT_EQ(sourceName[0], "NEWLIB");
 
-  Put("HOLLOW.LIB", "");
+  tmp.put("HOLLOW.LIB", "");
   LoadTyped("HOLLOW", " ");
   EXPECT_TRUE(keys.shown("You tried to load an EMPTY library called"));
   EXPECT_EQ(maxLibraries, 2);
@@ -618,7 +570,7 @@ TEST_F(LibraryFileTest, ChooserWithNoLibraryIsSilentAtStartOnly) {
 }
 
 TEST_F(LibraryFileTest, ChosenLibraryKeepsItsFolderInItsName) {
-  Put("DEMO.LIB", kExample);
+  tmp.put("DEMO.LIB", kExample);
   keys.key('\r');
   GetLib('g');
   EXPECT_EQ(sourceName[0], P("DEMO"));
@@ -627,7 +579,7 @@ TEST_F(LibraryFileTest, ChosenLibraryKeepsItsFolderInItsName) {
   workpath.clear();
   keys.key('Y');
   SaveLib(0, "");
-  EXPECT_EQ(Bytes("DEMO.LIB"), kExample);
+  EXPECT_EQ(tmp.read("DEMO.LIB"), kExample);
 }
 
 TEST_F(LibraryFileTest, ChosenNameTooLongForALibraryIsRefused) {
@@ -644,7 +596,7 @@ TEST_F(LibraryFileTest, ChosenNameTooLongForALibraryIsRefused) {
 }
 
 TEST_F(LibraryFileTest, OpenFileStreamsPathsAndActions) {
-  Put("IN.DAT", "in\r\n");
+  tmp.put("IN.DAT", "in\r\n");
   // A name holding "/" ignores the working directory.
   const std::string elsewhere = P("IN.DAT");
   workpath = "/nonexistent/";
@@ -666,9 +618,9 @@ TEST_F(LibraryFileTest, OpenFileStreamsPathsAndActions) {
   keys.shots.clear();
   ASSERT_EQ(OpenFile("IN.DAT", "w", 2, 'D'), 1);
   destStream.write("out\n");
-  EXPECT_EQ(Bytes("IN.DAT"), "in\r\n") << "replaced only when closed";
+  EXPECT_EQ(tmp.read("IN.DAT"), "in\r\n") << "replaced only when closed";
   ASSERT_TRUE(destStream.close());
-  EXPECT_EQ(Bytes("IN.DAT"), "out\r\n");
+  EXPECT_EQ(tmp.read("IN.DAT"), "out\r\n");
   EXPECT_TRUE(keys.shots.empty());
   // Action 0 and 1 ask first; No leaves the stream closed.
   keys.key('N');
@@ -682,7 +634,7 @@ TEST_F(LibraryFileTest, OpenFileStreamsPathsAndActions) {
 }
 
 TEST_F(LibraryFileTest, ReadAcroCutsToTheFieldAndKeepsItAtTheEnd) {
-  Put("A.TXT", "ABCDEFGHIJKL\r\n");
+  tmp.put("A.TXT", "ABCDEFGHIJKL\r\n");
   ASSERT_EQ(OpenFile("A.TXT", "r", 0, ' '), 1);
   char field[9] = "old";
   ReadAcro(field, 9);

@@ -2,80 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "defn/tables.h"
-#include "lists/list_display.h"
-#include "lists/list_model.h"
-#include "lists/list_values.h"
-#include "platform/script_device.h"
-#include "screen/boxes.h"
-#include "screen/screenio.h"
+#include "tables_fixture.h"
 
 namespace {
 
-// Keeps the screen at every key read (so a test can see an alert's message)
-// and answers each key read with a blank.
-class AlertRecorder : public con::ScriptDevice {
- public:
-  int readKey() override {
-    std::string screen;
-    for (int y = 1; y <= 25; ++y) screen += con::screenRow(y) + "\n";
-    screens.push_back(screen);
-    return ' ';
-  }
-  bool Showed(const std::string& text) const {
-    for (const std::string& s : screens)
-      if (s.find(text) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> screens;
-};
+using testkit::ScreenShot;
 
 // The tables as the program's start builds them, over a store the test fills
 // before listing.
-class RowOpsTest : public ::testing::Test {
+class RowOpsTest : public TablesFixture {
  protected:
-  RowOpsTest() {
-    con::setDevice(&keys);
-    ScreenReset();
-    BoxesReset();
-    GetScreen();
-    ListsReset();
-    NullLists();
-    DefnStoreReset();
-    TablesReset();
-    AcroListInit(17);
-    RTListInit(13);
-    DefnListInit(9);
-  }
-  ~RowOpsTest() override {
-    con::setDevice(&session.device);
-    DefnStoreReset();
-    ListsReset();
-    TablesReset();
-  }
-
-  static int Acro(const char* name) {
-    const int slot = maxAcronym;
-    AllocAcronym(0)->acronym = name;
-    return slot;
-  }
-  static int Rt(const char* label, std::initializer_list<int> acros = {}) {
-    const int slot = maxRecType;
-    RECTYPE* r = AllocRecType(0);
-    r->rt = label;
-    for (int a : acros) r->Aid[r->Aused++] = a;
-    return slot;
-  }
-  static DEFN* Def(const char* name, std::initializer_list<int> rts = {}) {
-    DEFN* d = AllocDefn(-1);
-    d->defn = name;
-    for (int r : rts) d->RTid[d->RTused++] = r;
-    return d;
-  }
   static DEFN* DefAt(int row) {
     DEFN* d = DefnRoot;
     for (int i = 0; d && i < row; ++i) d = d->next;
@@ -89,21 +28,8 @@ class RowOpsTest : public ::testing::Test {
     EXPECT_EQ(fwd, back);
     return fwd;
   }
-  static std::string Cell(int list, int column, int pageRow) {
-    char t[LISTTEXT + 20];
-    ListGetString(listSet[list]->List[column].get(), pageRow, t);
-    return t;
-  }
-  static std::string Screen() {
-    std::string s;
-    for (int y = 1; y <= 25; ++y) s += con::screenRow(y) + "\n";
-    return s;
-  }
   // The main loop's steps after a row operation: the cursor back on its row.
   static void Back(int list, int row) { MoveDRAlistRow(list, row); }
-
-  con::ScriptSession session;
-  AlertRecorder keys;
 };
 
 constexpr int ATTR_DEFN = 6 << 4;
@@ -164,9 +90,9 @@ TEST_F(RowOpsTest, UpdateWritesIntoTheTablesOwnPartOfTheStore) {
 TEST_F(RowOpsTest, PasteBeforeAnyCopyDoesNothing) {
   Def("D", {Rt("R", {Acro("A")})});
   DefnRelist(-2, 0);
-  const std::string before = Screen();
+  const std::string before = ScreenShot();
   for (int list : {DEFNLIST, RTLIST, ACROLIST}) PasteDRA(list);
-  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(ScreenShot(), before);
   EXPECT_EQ(saved, 1);
   EXPECT_EQ(Names(), "D,");
   EXPECT_EQ(RT_ptr[0]->rt, "R");
@@ -267,15 +193,15 @@ TEST_F(RowOpsTest, PasteRefusedByALimitChangesNothing) {
   EXPECT_EQ(MoveDRAlistRow(RTLIST, 100), 100);
   ASSERT_EQ(active[RTLIST], maxRecType);
   PasteDRA(RTLIST);
-  EXPECT_TRUE(keys.Showed("Maximum number of record_types for a definition"));
+  EXPECT_TRUE(keys.shown("Maximum number of record_types for a definition"));
   EXPECT_EQ(maxRecType, MAXRTPERDEFN);
   EXPECT_EQ(d->RTused, MAXRTPERDEFN);
   EXPECT_EQ(saved, 1);
 
-  keys.screens.clear();
+  keys.shots.clear();
   DRAins(RTLIST, 5);
-  EXPECT_TRUE(keys.Showed("Maximum number of record_types for a definition"));
-  EXPECT_TRUE(keys.Showed("has already been opened"));
+  EXPECT_TRUE(keys.shown("Maximum number of record_types for a definition"));
+  EXPECT_TRUE(keys.shown("has already been opened"));
   EXPECT_EQ(maxRecType, MAXRTPERDEFN);
   EXPECT_EQ(d->RTused, MAXRTPERDEFN);
 }
@@ -395,10 +321,10 @@ TEST_F(RowOpsTest, DeleteOnTheEmptyAcronymRowDoesNothingAtAll) {
   Def("D", {Rt("R", {Acro("A")})});
   DefnRelist(-2, 0);
   MoveDRAlistRow(ACROLIST, 1);
-  const std::string before = Screen();
+  const std::string before = ScreenShot();
   const ListViewState view = Lt[ACROLIST];
   DRAdel(ACROLIST, 1);
-  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(ScreenShot(), before);
   EXPECT_EQ(saved, 1);
   EXPECT_EQ(Lt[ACROLIST].used, view.used);
   EXPECT_EQ(Lt[ACROLIST].row, view.row);

@@ -3,93 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "lists/list_display.h"
-#include "lists/list_model.h"
-#include "lists/list_values.h"
-#include "platform/script_device.h"
-#include "screen/boxes.h"
-#include "screen/screenio.h"
+#include "tables_fixture.h"
 
 namespace {
 
-// Keeps the screen as it stood at every key read, so that a test can see
-// the message an alert showed; answers each alert with a blank.
-class AlertRecorder : public con::ScriptDevice {
- public:
-  int readKey() override {
-    std::string screen;
-    for (int y = 1; y <= 25; ++y) screen += con::screenRow(y) + "\n";
-    screens.push_back(screen);
-    return ' ';
-  }
-  bool Showed(const std::string& text) const {
-    for (const std::string& s : screens)
-      if (s.find(text) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> screens;
-};
-
 // The program's start: an empty store and lists, and the three tables built
 // in the order the start-up builds them.
-class TablesTest : public ::testing::Test {
+class TablesTest : public TablesFixture {
  protected:
-  TablesTest() {
-    con::setDevice(&keys);
-    ScreenReset();
-    BoxesReset();
-    GetScreen();
-    ListsReset();
-    NullLists();
-    DefnStoreReset();
-    TablesReset();
-    AcroListInit(17);
-    RTListInit(13);
-    DefnListInit(9);
-  }
-  ~TablesTest() override {
-    con::setDevice(&session.device);
-    DefnStoreReset();
-    ListsReset();
-    TablesReset();
-  }
-
-  static int Acro(const char* name, const char* format) {
-    const int slot = maxAcronym;
-    ACRONYM* a = AllocAcronym(0);
-    a->acronym = name;
-    a->format = format;
-    return slot;
-  }
-  static int Rt(const char* label, std::initializer_list<int> acros = {}) {
-    const int slot = maxRecType;
-    RECTYPE* r = AllocRecType(0);
-    r->rt = label;
-    for (int a : acros) r->Aid[r->Aused++] = a;
-    return slot;
-  }
-  static DEFN* Def(const char* name, std::initializer_list<int> rts = {}) {
-    DEFN* d = AllocDefn(-1);
-    d->defn = name;
-    for (int r : rts) d->RTid[d->RTused++] = r;
-    return d;
-  }
-  static std::string Cell(int list, int column, int pageRow) {
-    char t[LISTTEXT + 20];
-    ListGetString(listSet[list]->List[column].get(), pageRow, t);
-    return t;
-  }
   // What the user typed into a cell before the write.
   static void Type(int list, int column, int pageRow, const char* text, double value = 0) {
     ListFill(list, column, pageRow, text, value);
   }
-
-  con::ScriptSession session;
-  AlertRecorder keys;
 };
 
 constexpr int ATTR_DEFN = 6 << 4;  // black on brown
@@ -376,13 +304,13 @@ TEST_F(TablesTest, LimitsRefuseWithTheirMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DefnStoreReset();
-    keys.screens.clear();
+    keys.shots.clear();
     c.fill();
     LocateActiveDefn(0);
     const int rts = maxRecType, acros = maxAcronym, used = DefnActive->RTused;
     EXPECT_EQ(c.write(), 0);
-    EXPECT_TRUE(keys.Showed(c.message));
-    EXPECT_TRUE(keys.Showed("has already been opened"));
+    EXPECT_TRUE(keys.shown(c.message));
+    EXPECT_TRUE(keys.shown("has already been opened"));
     EXPECT_EQ(maxRecType, rts);
     EXPECT_EQ(maxAcronym, acros);
     EXPECT_EQ(DefnActive->RTused, used);

@@ -4,6 +4,7 @@
 
 #include "lists/cell_editor.h"
 #include "list_fixture.h"
+#include "screen_recorder.h"
 #include "utils/validation.h"
 #include "vurnzem.h"
 
@@ -25,15 +26,16 @@ struct Seen {
   int statusAttr;  // of the first counter
 };
 
-class PeekDevice : public con::ScriptDevice {
+class PeekDevice : public testkit::ScreenRecorder {
  public:
-  int readKey() override {
+  std::vector<Seen> seen;
+
+ protected:
+  void record() override {
     const int x = con::screenCursorX(), y = con::screenCursorY();
     seen.push_back({x, y, con::attrAt(x, y), con::screenText(1, 2, 14), con::screenText(1, 3, 14),
                     con::attrAt(3, 3)});
-    return ScriptDevice::readKey();
   }
-  std::vector<Seen> seen;
 };
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "lists/file_chooser.h"
 #include "lists/pick_list.h"
 #include "list_fixture.h"
+#include "screen_cells.h"
+#include "screen_recorder.h"
+#include "temp_dir.h"
 #include "vurnzem.h"
 
 namespace fs = std::filesystem;
@@ -17,26 +20,9 @@ namespace {
 constexpr int ALT_U = 22;
 constexpr int ALT_Q = 16;
 
-std::vector<con::Cell> Snapshot() {
-  std::vector<con::Cell> cells(static_cast<size_t>(con::width()) * con::height());
-  con::gettext(1, 1, con::width(), con::height(), cells.data());
-  return cells;
-}
-
-void FillPattern() {
-  for (int y = 1; y <= con::height(); ++y)
-    for (int x = 1; x <= con::width(); ++x) {
-      const con::Cell c =
-          con::makeCell(static_cast<uint8_t>('a' + (x * 3 + y) % 26), static_cast<uint8_t>((x + y * 5) & 0x7F));
-      con::puttext(x, y, x, y, &c);
-    }
-}
-
-bool OnScreen(const std::string& text) {
-  for (int y = 1; y <= con::height(); ++y)
-    if (con::screenRow(y).find(text) != std::string::npos) return true;
-  return false;
-}
+using testkit::FillPattern;
+using testkit::OnScreen;
+using testkit::Snapshot;
 
 }  // namespace
 
@@ -45,17 +31,9 @@ class FileChooserTest : public ListTest {
   FileChooserTest() {
     CellEditorReset();
     FileChooserReset();
-    char tmpl[] = "/tmp/vurnzem-chooser-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    EXPECT_NE(made, nullptr);
-    dir = made ? made : "";
-    workpath = (dir + "/").c_str();
+    workpath = tmp.base().c_str();
   }
-  ~FileChooserTest() override {
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
-    FileChooserReset();
-  }
+  ~FileChooserTest() override { FileChooserReset(); }
 
   void Make(std::initializer_list<std::string> names) {
     for (const std::string& n : names) Make(n);
@@ -68,7 +46,8 @@ class FileChooserTest : public ListTest {
   std::string Path(const std::string& name) const { return dir + "/" + name; }
 
   con::ScriptDevice& keys() { return session.device; }
-  std::string dir;
+  testkit::TempDir tmp{"vurnzem-chooser-"};
+  const std::string dir{tmp.path()};
 };
 
 TEST_F(FileChooserTest, OffersTheNamesOfTheKindSorted) {
@@ -92,7 +71,7 @@ TEST_F(FileChooserTest, OffersTheNamesOfTheKindSorted) {
       {{"ONE.txt", "README"}, "*.*", {"ONE.txt"}},
   };
   for (const Case& c : cases) {
-    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    tmp.clear();
     for (const std::string& f : c.files) Make(f);
     fs::create_directory(Path("FOLDER.LIB"));
     const FileNames got = MatchingFileNames(c.kind);
@@ -124,11 +103,9 @@ TEST_F(FileChooserTest, ChoosingARowGivesTheWorkingDirectoryAndTheName) {
   EXPECT_EQ(std::string(FileList("", ".*", 0)), dir + "/DATA1.DAT");
   // The current directory: the name alone.
   workpath.clear();
-  fs::path here = fs::current_path();
-  fs::current_path(dir);
+  tmp.enter();
   keys().key(13);
   EXPECT_EQ(std::string(FileList("", ".LIB", 0)), "ALPHA");
-  fs::current_path(here);
 }
 
 TEST_F(FileChooserTest, ShowsTheListWithTheHintAndThePrompt) {
@@ -202,7 +179,7 @@ TEST_F(FileChooserTest, EscGivesNothingAndAltLettersATypedLine) {
 TEST_F(FileChooserTest, TheScreenAndWindowComeBackExactly) {
   // A list wide enough to lie over the hint box, and one that does not.
   for (const std::string& name : {std::string("ALPHA"), std::string(60, 'w')}) {
-    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    tmp.clear();
     Make({name + ".LIB", "GAMMA.LIB"});
     struct Ending { std::vector<int> keys; };  // negative: an extended key
     const Ending endings[] = {{{13}}, {{27}}, {{-ALT_U, 'x', 13}}, {{-kbd::DOWN, -kbd::F8}}};

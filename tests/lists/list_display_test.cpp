@@ -2,23 +2,13 @@
 #include <vector>
 
 #include "list_fixture.h"
+#include "screen_cells.h"
 #include "vurnzem.h"
 
 namespace {
 
-std::vector<con::Cell> Snapshot() {
-  std::vector<con::Cell> cells(static_cast<size_t>(con::width()) * con::height());
-  con::gettext(1, 1, con::width(), con::height(), cells.data());
-  return cells;
-}
-
-void FillPattern() {
-  for (int y = 1; y <= con::height(); ++y)
-    for (int x = 1; x <= con::width(); ++x) {
-      const con::Cell c = con::makeCell(static_cast<uint8_t>('A' + (x + y) % 26), static_cast<uint8_t>((x * 7 + y) & 0x7F));
-      con::puttext(x, y, x, y, &c);
-    }
-}
+using testkit::FillPattern;
+using testkit::Snapshot;
 
 int Attr(int fg, int bg) { return (fg & 0x8F) | ((bg & 7) << 4); }
 

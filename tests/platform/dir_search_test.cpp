@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dir_search.h"
+#include "temp_dir.h"
 
 using namespace fio;
 
@@ -52,9 +53,6 @@ TEST(WildcardMatch, Table) {
 class DirSearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/dirsearch_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = std::string(tmpl) + "/";
     for (const char* n : {"ALPHA.LIB", "BETA.BAK", "GAMMA.LIB", "README", ".HIDDEN.LIB"})
       std::ofstream(dir_ + n) << "x";
     std::filesystem::create_directory(dir_ + "SUB.LIB");
@@ -62,7 +60,6 @@ class DirSearchTest : public ::testing::Test {
     std::filesystem::create_directory_symlink(dir_ + "SUB.LIB", dir_ + "DLINK.LIB");
     std::filesystem::create_symlink(dir_ + "nowhere", dir_ + "BROKEN.LIB");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::set<std::string> found(const std::string& pattern) {
     std::set<std::string> out;
@@ -74,7 +71,8 @@ class DirSearchTest : public ::testing::Test {
     return out;
   }
 
-  std::string dir_;
+  testkit::TempDir tmp{"dirsearch_"};
+  const std::string dir_{tmp.base()};
 };
 
 TEST_F(DirSearchTest, ListsOnlyOrdinaryFilesThatFit) {

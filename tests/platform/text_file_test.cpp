@@ -7,59 +7,40 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/text_file.h"
+#include "temp_dir.h"
 #include "vurnzem.h"
 
 using namespace fio;
 
 namespace {
 
-// A fresh folder per test, removed afterwards; base() ends with "/" as the
-// working directory does.
+// A fresh folder per test, removed afterwards.
 class FileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetTextFiles();
-    char tmpl[] = "/tmp/textfile_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    resetTextFiles();
-    std::filesystem::remove_all(dir_);
-  }
-  std::string base() const { return dir_ + "/"; }
-  std::string at(const std::string& name) const { return base() + name; }
+  void SetUp() override { resetTextFiles(); }
+  void TearDown() override { resetTextFiles(); }
 
-  void putBytes(const std::string& name, const std::string& bytes) const {
-    std::ofstream(at(name), std::ios::binary) << bytes;
-  }
-  std::string bytes(const std::string& name) const {
-    std::ifstream in(at(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   std::set<std::string> names() const {
     std::set<std::string> out;
-    for (auto& e : std::filesystem::directory_iterator(dir_)) out.insert(e.path().filename());
+    for (auto& e : std::filesystem::directory_iterator(tmp.path())) out.insert(e.path().filename());
     return out;
   }
   std::vector<std::string> lines(const std::string& content) {
-    putBytes("in.txt", content);
+    tmp.put("in.txt", content);
     TextFile f;
-    EXPECT_TRUE(f.open("in.txt", Mode::Read, base()));
+    EXPECT_TRUE(f.open("in.txt", Mode::Read, tmp.base()));
     std::vector<std::string> out;
     std::string line;
     while (f.readLine(line)) out.push_back(line);
     return out;
   }
 
-  std::string dir_;
+  testkit::TempDir tmp{"textfile_"};
 };
 
 using Lines = std::vector<std::string>;
@@ -67,7 +48,7 @@ using Lines = std::vector<std::string>;
 TEST_F(FileTest, WritingPutsCarriageReturnBeforeEveryLineFeed) {
   for (Mode mode : {Mode::Write, Mode::SafeWrite}) {
     TextFile f;
-    ASSERT_TRUE(f.open("out.txt", mode, base()));
+    ASSERT_TRUE(f.open("out.txt", mode, tmp.base()));
     f.print("%i %i \n", 2, 3);
     f.write("END DEFN\n");
     f.print("%lf\n", BLANKVALUE);
@@ -75,7 +56,7 @@ TEST_F(FileTest, WritingPutsCarriageReturnBeforeEveryLineFeed) {
     f.put('\n');
     f.put('x');
     EXPECT_TRUE(f.close());
-    EXPECT_EQ(bytes("out.txt"), "2 3 \r\nEND DEFN\r\n19753246.000000\r\n100% as typed\r\nx");
+    EXPECT_EQ(tmp.read("out.txt"), "2 3 \r\nEND DEFN\r\n19753246.000000\r\n100% as typed\r\nx");
   }
 }
 
@@ -92,9 +73,9 @@ TEST_F(FileTest, ReadingAcceptsBothLineEndsAndATrailingCtrlZ) {
 }
 
 TEST_F(FileTest, GetLineNeverOverflowsASmallBuffer) {
-  putBytes("in.txt", "abcdefgh\r\nz");
+  tmp.put("in.txt", "abcdefgh\r\nz");
   TextFile f;
-  ASSERT_TRUE(f.open("in.txt", Mode::Read, base()));
+  ASSERT_TRUE(f.open("in.txt", Mode::Read, tmp.base()));
   char buf[8];
   std::memset(buf, '#', sizeof buf);
   std::vector<std::string> got;
@@ -133,9 +114,9 @@ TEST_F(FileTest, IntegersFollowThePercentIRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
-    putBytes("n.txt", c.content);
+    tmp.put("n.txt", c.content);
     TextFile f;
-    ASSERT_TRUE(f.open("n.txt", Mode::Read, base()));
+    ASSERT_TRUE(f.open("n.txt", Mode::Read, tmp.base()));
     int v = -777;
     EXPECT_EQ(f.readInt(v), c.read);
     EXPECT_EQ(v, c.read ? c.value : -777);
@@ -168,9 +149,9 @@ TEST_F(FileTest, FloatingPointNumbersFollowThePercentLfRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
-    putBytes("d.txt", c.content);
+    tmp.put("d.txt", c.content);
     TextFile f;
-    ASSERT_TRUE(f.open("d.txt", Mode::Read, base()));
+    ASSERT_TRUE(f.open("d.txt", Mode::Read, tmp.base()));
     double v = -777;
     EXPECT_EQ(f.readDouble(v), c.read);
     EXPECT_EQ(v, c.read ? c.value : -777);
@@ -183,9 +164,9 @@ TEST_F(FileTest, FloatingPointNumbersFollowThePercentLfRules) {
 }
 
 TEST_F(FileTest, NumbersAndLinesInterleaveAsInALibraryFile) {
-  putBytes("demo.lib", "2 3\r\nD\r\nDemo\r\n2 0 1 \r\n");
+  tmp.put("demo.lib", "2 3\r\nD\r\nDemo\r\n2 0 1 \r\n");
   TextFile f;
-  ASSERT_TRUE(f.open("demo.lib", Mode::Read, base()));
+  ASSERT_TRUE(f.open("demo.lib", Mode::Read, tmp.base()));
   int r = 0, a = 0, n = 0;
   std::string line;
   ASSERT_TRUE(f.readInt(r) && f.readInt(a));
@@ -206,14 +187,14 @@ TEST_F(FileTest, NumbersAndLinesInterleaveAsInALibraryFile) {
 }
 
 TEST_F(FileTest, NamesAreMatchedWithoutRegardToCase) {
-  putBytes("DEMO.LIB", "old\r\n");
-  EXPECT_EQ(resolvePath("demo.lib", base()), at("DEMO.LIB"));
-  EXPECT_TRUE(exists("Demo.Lib", base()));
-  EXPECT_EQ(resolvePath("new.lib", base()), at("new.lib"));
-  EXPECT_FALSE(exists("new.lib", base()));
+  tmp.put("DEMO.LIB", "old\r\n");
+  EXPECT_EQ(resolvePath("demo.lib", tmp.base()), tmp.at("DEMO.LIB"));
+  EXPECT_TRUE(exists("Demo.Lib", tmp.base()));
+  EXPECT_EQ(resolvePath("new.lib", tmp.base()), tmp.at("new.lib"));
+  EXPECT_FALSE(exists("new.lib", tmp.base()));
 
   TextFile f;
-  ASSERT_TRUE(f.open("demo.lib", Mode::Read, base()));
+  ASSERT_TRUE(f.open("demo.lib", Mode::Read, tmp.base()));
   std::string line;
   EXPECT_TRUE(f.readLine(line));
   EXPECT_EQ(line, "old");
@@ -221,64 +202,64 @@ TEST_F(FileTest, NamesAreMatchedWithoutRegardToCase) {
 
   // Both writers replace the existing file rather than make a second one.
   for (Mode mode : {Mode::Write, Mode::SafeWrite}) {
-    ASSERT_TRUE(f.open("demo.lib", mode, base()));
-    EXPECT_EQ(f.path(), at("DEMO.LIB"));
+    ASSERT_TRUE(f.open("demo.lib", mode, tmp.base()));
+    EXPECT_EQ(f.path(), tmp.at("DEMO.LIB"));
     f.write(mode == Mode::Write ? "w\n" : "s\n");
     EXPECT_TRUE(f.close());
     EXPECT_EQ(names(), (std::set<std::string>{"DEMO.LIB"}));
-    EXPECT_EQ(bytes("DEMO.LIB"), mode == Mode::Write ? "w\r\n" : "s\r\n");
+    EXPECT_EQ(tmp.read("DEMO.LIB"), mode == Mode::Write ? "w\r\n" : "s\r\n");
   }
 
-  EXPECT_TRUE(removeFile("demo.LIB", base()));
+  EXPECT_TRUE(removeFile("demo.LIB", tmp.base()));
   EXPECT_TRUE(names().empty());
-  EXPECT_FALSE(removeFile("demo.lib", base()));
+  EXPECT_FALSE(removeFile("demo.lib", tmp.base()));
 }
 
 TEST_F(FileTest, AnExactNameWinsAndSeveralSpellingsResolveTheSameWay) {
-  putBytes("demo.lib", "");
-  putBytes("DEMO.LIB", "");
-  putBytes("Demo.lib", "");
-  std::filesystem::create_directory(at("data.lib"));  // a folder is never a match
-  EXPECT_EQ(resolvePath("demo.lib", base()), at("demo.lib"));
-  EXPECT_EQ(resolvePath("dEMO.lib", base()), at("DEMO.LIB"));
-  EXPECT_EQ(resolvePath("DATA.LIB", base()), at("DATA.LIB"));
+  tmp.put("demo.lib", "");
+  tmp.put("DEMO.LIB", "");
+  tmp.put("Demo.lib", "");
+  std::filesystem::create_directory(tmp.at("data.lib"));  // a folder is never a match
+  EXPECT_EQ(resolvePath("demo.lib", tmp.base()), tmp.at("demo.lib"));
+  EXPECT_EQ(resolvePath("dEMO.lib", tmp.base()), tmp.at("DEMO.LIB"));
+  EXPECT_EQ(resolvePath("DATA.LIB", tmp.base()), tmp.at("DATA.LIB"));
 }
 
 TEST_F(FileTest, ANameWithASlashIgnoresTheBase) {
-  putBytes("x.txt", "here\n");
+  tmp.put("x.txt", "here\n");
   EXPECT_EQ(joinPath("x.txt", "/elsewhere/"), "/elsewhere/x.txt");
   EXPECT_EQ(joinPath("x.txt", "rel"), "rel/x.txt");
   EXPECT_EQ(joinPath("x.txt", ""), "x.txt");
-  EXPECT_EQ(joinPath(at("x.txt"), "/elsewhere/"), at("x.txt"));
-  EXPECT_EQ(resolvePath(base() + "X.TXT", "/elsewhere/"), at("x.txt"));
+  EXPECT_EQ(joinPath(tmp.at("x.txt"), "/elsewhere/"), tmp.at("x.txt"));
+  EXPECT_EQ(resolvePath(tmp.base() + "X.TXT", "/elsewhere/"), tmp.at("x.txt"));
   TextFile f;
-  EXPECT_TRUE(f.open(at("x.txt"), Mode::Read, "/elsewhere/"));
+  EXPECT_TRUE(f.open(tmp.at("x.txt"), Mode::Read, "/elsewhere/"));
 }
 
 TEST_F(FileTest, SafeSaveReplacesTheFileAndKeepsItsPermissions) {
-  putBytes("keep.lib", "old\r\n");
-  ASSERT_EQ(chmod(at("keep.lib").c_str(), 0640), 0);
+  tmp.put("keep.lib", "old\r\n");
+  ASSERT_EQ(chmod(tmp.at("keep.lib").c_str(), 0640), 0);
   TextFile f;
-  ASSERT_TRUE(f.open("keep.lib", Mode::SafeWrite, base()));
+  ASSERT_TRUE(f.open("keep.lib", Mode::SafeWrite, tmp.base()));
   f.write("new\n");
-  EXPECT_EQ(bytes("keep.lib"), "old\r\n");  // untouched until the close
+  EXPECT_EQ(tmp.read("keep.lib"), "old\r\n");  // untouched until the close
   EXPECT_TRUE(f.close());
-  EXPECT_EQ(bytes("keep.lib"), "new\r\n");
+  EXPECT_EQ(tmp.read("keep.lib"), "new\r\n");
   struct stat st;
-  ASSERT_EQ(stat(at("keep.lib").c_str(), &st), 0);
+  ASSERT_EQ(stat(tmp.at("keep.lib").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(names(), (std::set<std::string>{"keep.lib"}));
 }
 
 TEST_F(FileTest, AReadOnlyFileIsNotReplaced) {
-  putBytes("ro.ini", "0");
-  ASSERT_EQ(chmod(at("ro.ini").c_str(), 0444), 0);
+  tmp.put("ro.ini", "0");
+  ASSERT_EQ(chmod(tmp.at("ro.ini").c_str(), 0444), 0);
   TextFile f;
-  EXPECT_FALSE(f.open("ro.ini", Mode::SafeWrite, base()));
+  EXPECT_FALSE(f.open("ro.ini", Mode::SafeWrite, tmp.base()));
   EXPECT_FALSE(f.errorText().empty());
-  EXPECT_EQ(bytes("ro.ini"), "0");
+  EXPECT_EQ(tmp.read("ro.ini"), "0");
   EXPECT_EQ(names(), (std::set<std::string>{"ro.ini"}));
-  chmod(at("ro.ini").c_str(), 0644);
+  chmod(tmp.at("ro.ini").c_str(), 0644);
 }
 
 TEST_F(FileTest, AFailedSafeSaveLeavesTheOldFileAsItWas) {
@@ -286,44 +267,44 @@ TEST_F(FileTest, AFailedSafeSaveLeavesTheOldFileAsItWas) {
   for (InjectedFailure where :
        {InjectedFailure::Write, InjectedFailure::Flush, InjectedFailure::Rename}) {
     SCOPED_TRACE(static_cast<int>(where));
-    putBytes("keep.lib", old);
+    tmp.put("keep.lib", old);
     injectFailure(where);
     TextFile f;
-    ASSERT_TRUE(f.open("KEEP.LIB", Mode::SafeWrite, base()));
+    ASSERT_TRUE(f.open("KEEP.LIB", Mode::SafeWrite, tmp.base()));
     f.print("%i %i \n", 9, 9);
     f.write("lost\n");
     EXPECT_FALSE(f.close());
     EXPECT_FALSE(f.errorText().empty());
-    EXPECT_EQ(bytes("keep.lib"), old);
+    EXPECT_EQ(tmp.read("keep.lib"), old);
     EXPECT_EQ(names(), (std::set<std::string>{"keep.lib"}));
   }
   // The failure was for one save only.
   TextFile f;
-  ASSERT_TRUE(f.open("keep.lib", Mode::SafeWrite, base()));
+  ASSERT_TRUE(f.open("keep.lib", Mode::SafeWrite, tmp.base()));
   EXPECT_TRUE(f.close());
-  EXPECT_EQ(bytes("keep.lib"), "");
+  EXPECT_EQ(tmp.read("keep.lib"), "");
 }
 
 TEST_F(FileTest, ASafeSaveNeverClosedDoesNotReplaceTheFile) {
-  putBytes("keep.lib", "old");
+  tmp.put("keep.lib", "old");
   {
     TextFile f;
-    ASSERT_TRUE(f.open("keep.lib", Mode::SafeWrite, base()));
+    ASSERT_TRUE(f.open("keep.lib", Mode::SafeWrite, tmp.base()));
     f.write("half");
   }
-  EXPECT_EQ(bytes("keep.lib"), "old");
+  EXPECT_EQ(tmp.read("keep.lib"), "old");
   TextFile f;
-  ASSERT_TRUE(f.open("keep.lib", Mode::SafeWrite, base()));
+  ASSERT_TRUE(f.open("keep.lib", Mode::SafeWrite, tmp.base()));
   f.abandon();
-  EXPECT_EQ(bytes("keep.lib"), "old");
+  EXPECT_EQ(tmp.read("keep.lib"), "old");
   EXPECT_EQ(names(), (std::set<std::string>{"keep.lib"}));
 }
 
 TEST_F(FileTest, OpeningAgainCommitsThePreviousSave) {
   TextFile f;
-  ASSERT_TRUE(f.open("a.txt", Mode::SafeWrite, base()));
+  ASSERT_TRUE(f.open("a.txt", Mode::SafeWrite, tmp.base()));
   f.write("one\n");
-  ASSERT_TRUE(f.open("a.txt", Mode::Read, base()));
+  ASSERT_TRUE(f.open("a.txt", Mode::Read, tmp.base()));
   std::string line;
   EXPECT_TRUE(f.readLine(line));
   EXPECT_EQ(line, "one");
@@ -340,14 +321,14 @@ TEST_F(FileTest, AFullDiskIsReportedByTheClose) {
 
 TEST_F(FileTest, OpenFailuresAreReported) {
   TextFile f;
-  EXPECT_FALSE(f.open("missing.txt", Mode::Read, base()));
+  EXPECT_FALSE(f.open("missing.txt", Mode::Read, tmp.base()));
   EXPECT_FALSE(f.errorText().empty());
   EXPECT_FALSE(f.isOpen());
-  EXPECT_FALSE(f.open(base() + "no/such/dir/x.txt", Mode::SafeWrite));
-  EXPECT_FALSE(f.open(base() + "no/such/dir/x.txt", Mode::Write));
-  std::filesystem::create_directory(at("sub"));
-  EXPECT_FALSE(f.open("sub", Mode::Read, base()));
-  EXPECT_FALSE(f.open("sub", Mode::SafeWrite, base()));
+  EXPECT_FALSE(f.open(tmp.base() + "no/such/dir/x.txt", Mode::SafeWrite));
+  EXPECT_FALSE(f.open(tmp.base() + "no/such/dir/x.txt", Mode::Write));
+  std::filesystem::create_directory(tmp.at("sub"));
+  EXPECT_FALSE(f.open("sub", Mode::Read, tmp.base()));
+  EXPECT_FALSE(f.open("sub", Mode::SafeWrite, tmp.base()));
   EXPECT_EQ(names(), (std::set<std::string>{"sub"}));
   // Nothing open: reads end at once, writes fail, a close has nothing to lose.
   std::string line;

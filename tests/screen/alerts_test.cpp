@@ -1,41 +1,27 @@
 #include "platform/keyboard.h"
+#include "screen_recorder.h"
 #include "screen_fixture.h"
 
-using con::screenRow;
 using con::screenText;
 
 namespace {
 
 // Keeps what the screen showed when the first key was read, so a test can
 // look at a box that is gone again by the time the call returns.
-class PeekDevice : public con::ScriptDevice {
+class PeekDevice : public testkit::ScreenRecorder {
  public:
-  int readKey() override {
-    if (rows.empty()) {
-      for (int y = 1; y <= con::height(); ++y) rows.push_back(screenRow(y));
-      attr = con::attrAt(cx, cy);
-    }
-    return ScriptDevice::readKey();
-  }
   // Columns x .. x + n - 1 of row y as shown.
   std::string shown(int x, int y, int n) const {
-    std::string out;
-    const std::string& row = rows.at(y - 1);
-    // Walk UTF-8 characters to column x.
-    size_t i = 0;
-    for (int col = 1; col < x + n && i < row.size(); ++col) {
-      size_t len = 1;
-      const unsigned char c = static_cast<unsigned char>(row[i]);
-      if (c >= 0xF0) len = 4;
-      else if (c >= 0xE0) len = 3;
-      else if (c >= 0xC0) len = 2;
-      if (col >= x) out += row.substr(i, len);
-      i += len;
-    }
-    return out;
+    return testkit::Columns(testkit::ShotRow(shots.at(0), y), x, n);
   }
-  std::vector<std::string> rows;
   int cx = 1, cy = 1, attr = -1;  // one cell whose attribute is kept
+
+ protected:
+  void record() override {
+    if (!shots.empty()) return;
+    ScreenRecorder::record();
+    attr = con::attrAt(cx, cy);
+  }
 };
 
 class AlertTest : public ScreenTest {
@@ -158,7 +144,7 @@ TEST_F(AlertTest, TypedLineAfterCentredPrompt) {
   EXPECT_EQ(Snapshot(), before);
 
   const std::string tooLong(90, 'w');
-  peek.rows.clear();
+  peek.shots.clear();
   peek.type(tooLong).key(13);
   EXPECT_EQ(std::string(alert('S', "Enter the required filename", "")), std::string(79, 'w'));
 }
@@ -199,10 +185,10 @@ TEST_F(AlertTest, NotesOfAnyLengthFitTheirBox) {
                      std::to_string(n2));
         FillPattern();
         const auto before = Snapshot();
-        peek.rows.clear();
+        peek.shots.clear();
         peek.key(13);
         alert(type, std::string(n1, 'a').c_str(), std::string(n2, 'b').c_str());
-        ASSERT_FALSE(peek.rows.empty());
+        ASSERT_FALSE(peek.shots.empty());
         std::string inside;
         int top = 0, bottom = 0, left = 0, right = 0;
         for (int y = 1; y <= 25 && !bottom; ++y)

@@ -7,18 +7,16 @@
 #include "platform/script_device.h"
 #include "screen/boxes.h"
 #include "screen/screenio.h"
+#include "screen_recorder.h"
 #include "utils/zemutils.h"
 
 namespace {
 
 // Shows the screen on stderr whenever a key is read, so the parent of a
 // dying child can see what the alert put up while it waited.
-class ScreenDumpDevice : public con::ScriptDevice {
- public:
-  int readKey() override {
-    for (int y = 1; y <= 25; ++y) std::fprintf(stderr, "%s\n", con::screenRow(y).c_str());
-    return con::ScriptDevice::readKey();
-  }
+class ScreenDumpDevice : public testkit::ScreenRecorder {
+ protected:
+  void record() override { std::fputs(testkit::ScreenShot().c_str(), stderr); }
 };
 
 class CheckRAMTest : public ::testing::Test {
