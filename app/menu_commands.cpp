@@ -1,8 +1,14 @@
 #include "app/menu_commands.h"
 
 #include "app/menus.h"
+#include "defn/defn_reader.h"
 #include "defn/defn_store.h"
+#include "defn/defn_writer.h"
+#include "defn/library_file.h"
 #include "defn/row_ops.h"
+#include "defn/tables.h"
+#include "lists/cell_editor.h"
+#include "lists/file_chooser.h"
 #include "lists/list_display.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -58,6 +64,48 @@ constexpr MenuRow menuTree[] = {
     {5, 7, 0, "Editing", 'E'},
 };
 
+// What the tables show of the store, to tell whether a command changed it.
+struct StoreMark {
+  DEFN* root;
+  DEFN* tail;
+  int libraries, recTypes, acronyms, definitions;
+  bool operator==(const StoreMark&) const = default;
+};
+
+StoreMark MarkStore() {
+  return {DefnRoot, DefnTail, maxLibraries, maxRecType, maxAcronym, Lt[DEFNLIST].used};
+}
+
+// Lists the three tables afresh from the store. `fromTop` puts every cursor
+// on the first row (the store was replaced); otherwise the cursors go back
+// to the rows they held, so that the record types and acronyms shown still
+// belong to the definition and record type at those cursors. The loop's
+// after-move steps then put the focused table's own cursor back.
+void ShowStoreAfresh(int list, bool fromTop) {
+  if (!listSet[DEFNLIST] || !listSet[RTLIST] || !listSet[ACROLIST]) return;  // tables not built yet
+  if (fromTop) Urow[DEFNLIST] = Urow[RTLIST] = Urow[ACROLIST] = 0;
+  const int keepDefn = Urow[DEFNLIST];
+  const int keepRT = Urow[RTLIST];
+  // The listing's first row counts from the page shown: from the top it is
+  // the table's first row.
+  Lt[DEFNLIST].start = 0;
+  Urow[DEFNLIST] = DefnRelist(-2, Lt[DEFNLIST].column);
+  if (keepDefn != Urow[DEFNLIST]) Urow[DEFNLIST] = MoveDRAlistRow(DEFNLIST, keepDefn);
+  if (list == ACROLIST && keepRT != 0) Urow[RTLIST] = MoveDRAlistRow(RTLIST, keepRT);
+  // The definitions table was drawn last: the focused table goes back on top.
+  if (list != DEFNLIST) ListRedisplay(list, Lt[list].row, Lt[list].column);
+}
+
+// GetLib, then the name of a library it took alone on the work area's first
+// line: a shorter name written over a longer one would read as another name.
+void TakeLibrary(char form) {
+  const int before = maxLibraries;
+  GetLib(form);
+  if (maxLibraries <= before) return;
+  PrintCharWindow('l', 1, 6, 0, "");
+  PrintCharWindow('R', 1, 6, 0, sourceName[maxLibraries - 1].c_str());
+}
+
 }  // namespace
 
 void SetMenus() {
@@ -77,23 +125,58 @@ uint16_t ProcessMenu(int list, int key) {
     DrawWinBox(FILELIST, 1, 1, screenRight, screenBottom - 1, 'D', 'c', 0, 15);
     con::window(3, 2, screenRight - 2, screenBottom - 1);
   }
+  // The file and option commands place their texts in the work area (the
+  // library's name on its first line), not in the window of the table
+  // that the menu came back to.
+  if ((choice >= 1 && choice <= 13) || (choice >= 31 && choice <= 33))
+    con::window(1, 2, screenRight, screenBottom);
+  const StoreMark before = MarkStore();
   switch (choice) {
     // Library
     case 1:  // New: empty the store, then a new library by typed name
+      DiscardAll();
+      TakeLibrary('n');
+      if (!(MarkStore() == before)) ShowStoreAfresh(list, true);
+      break;
     case 2:  // Load...: empty the store, then a library from the file chooser
-    case 3:  // Open...: add a library from the file chooser
+      DiscardAll();
+      TakeLibrary('g');
+      if (!(MarkStore() == before)) ShowStoreAfresh(list, true);
+      break;
+    case 3:  // Open...: add a library from the file chooser, after those loaded
+      TakeLibrary('g');
+      if (!(MarkStore() == before)) ShowStoreAfresh(list, false);
+      break;
     case 4:  // Save
+      SaveLib(activeLibrary, "");
+      // A save of all definitions into one library changes their "lib".
+      ShowStoreAfresh(list, false);
+      break;
     case 5:  // save As...
+      SaveLib(activeLibrary, " Saving as a new LIBRARY");
+      ShowStoreAfresh(list, false);
       break;
     case 7:
-      // Unsaved changes are to be offered for saving here, before the loop
-      // asks whether to quit.
+      // Unsaved changes are offered for saving before the loop asks whether
+      // to quit; a No there leaves the program running on what was saved.
+      if (saved == 0 && alertYesNo("Changes not saved", "Do you wish to save ?")) {
+        SaveLib(-1, " Saving as a new LIBRARY");
+        ShowStoreAfresh(list, false);
+      }
       result = MENU_QUIT;
       break;
     // Defn
-    case 11:  // Get: read a definition file, then list the definitions afresh
+    case 11: {  // Get: read a definition file, then list the definitions afresh
+      char name[FileNameText::capacity + 1] = "";
+      GetDefn(name);
+      if (!(MarkStore() == before)) ShowStoreAfresh(list, false);
+      break;
+    }
     case 12:  // Make: write the definition file of the cursor row
+      MakeDefn(active[DEFNLIST]);
+      break;
     case 13:  // Delete: delete a definition file
+      DeleteDefn();
       break;
     // Edit: act on the focused table. Deleting and inserting go back to
     // the loop as its own keys, so that they ask and move as those keys do.
@@ -115,8 +198,13 @@ uint16_t ProcessMenu(int list, int key) {
       break;
     // Options
     case 31:  // Scroll edit field
+      wrap = 0;
+      break;
     case 32:  // Wrap edit field
+      wrap = 1;
+      break;
     case 33:  // working Directory
+      SetWorkPath();
       break;
     // Transfer
     case 41:  // Display data

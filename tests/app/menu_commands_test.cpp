@@ -1,6 +1,12 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "app/zemuser.h"
 #include "app_fixture.h"
+#include "table_fixture.h"
 #include "include/vurnzem.h"
 
 namespace {
@@ -30,14 +36,15 @@ TEST_F(CommandTest, QuitStopsTheLoopDeleteAndInsertComeBackAsKeys) {
     int alt;
     char hot;
     uint16_t result;
+    const char* more = "";  // the keys the command itself reads
   } cases[] = {
-      {ALT_L, 'Q', MENU_QUIT}, {ALT_L, 'N', MENU_GO_ON}, {ALT_D, 'G', MENU_GO_ON},
+      {ALT_L, 'Q', MENU_QUIT}, {ALT_L, 'N', MENU_GO_ON, "\r"},
       {ALT_E, 'T', MENU_DEL_KEY}, {ALT_E, 'D', MENU_DEL_KEY}, {ALT_E, 'I', MENU_INS_KEY},
       {ALT_E, 'C', MENU_GO_ON}, {ALT_E, 'P', MENU_GO_ON}, {ALT_O, 'W', MENU_GO_ON}, {ALT_L, 27, MENU_GO_ON},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hot);
-    dev.key(c.hot);
+    dev.key(c.hot).type(c.more);
     EXPECT_EQ(ProcessMenu(DEFNLIST, c.alt), c.result);
     EXPECT_EQ(con::screenRow(1), bar);
   }
@@ -78,4 +85,218 @@ TEST_F(CommandTest, EscRedrawsNothing) {
   dev.ext(77).ext(77).ext(77).ext(77).key(27);  // over to Transfer, then Esc
   EXPECT_EQ(ProcessMenu(DEFNLIST, ALT_L), MENU_GO_ON);
   EXPECT_TRUE(ShotDevice::Cells() == before);
+}
+
+// The commands of the Library, Defn and Options menus, run from the table
+// loop on files of a working directory of their own.
+namespace {
+
+class StoreCommandTest : public TableLoopTest {
+ protected:
+  void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string ReadFile(const std::string& name) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // A library of definitions without record types.
+  static std::string PlainLib(const std::vector<std::string>& defs) {
+    std::string s = "0 0\r\n";
+    for (const auto& d : defs) s += d + "\r\n" + "of " + d + "\r\n0 \r\n";
+    return s + "END DEFN\r\nEND RT\r\n";
+  }
+  static bool Shows(const ShotDevice::Shot& s, const std::string& text) {
+    for (const auto& r : s.rows)
+      if (r.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // Whether the screen showed `text` while some key was read.
+  bool Shown(const std::string& text) const {
+    for (const auto& s : dev.shots)
+      if (Shows(s, text)) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(StoreCommandTest, OpenAddsALibraryUnderTheNextIndexAndKeepsTheCursor) {
+  WriteLib({"A", "B"});
+  WriteFile("zz.LIB", PlainLib({"Z"}));
+  dev.ext(kbd::DOWN);
+  dev.ext(ALT_L).key('o').ext(kbd::DOWN).key(13);  // the chooser offers demo, zz
+  QueueQuit('y');
+  UserZEM();
+  EXPECT_EQ(Chain(), (std::vector<std::string>{"A", "B", "Z"}));
+  EXPECT_EQ(DefnTail->source, 1);
+  EXPECT_EQ(maxLibraries, 2);
+  EXPECT_EQ(sourceName[1], dir + "/zz");  // as the chooser gives it
+  const auto& after = dev.shots.at(dev.shots.size() - 2);  // back on the tables
+  EXPECT_EQ(after.text(1, 16, 16), "║Z    │1   │of Z");
+  EXPECT_EQ(after.text(78, 2, 2), "zz");  // the library's name on the first work line
+  EXPECT_EQ(Urow[DEFNLIST], 1);
+  EXPECT_EQ(CursorText(DEFNLIST, 2), "B ");
+  EXPECT_EQ(saved, 1);
+}
+
+TEST_F(StoreCommandTest, LoadAsksBeforeDiscardingChangesAndReplacesTheStore) {
+  struct Case {
+    char answer;
+    std::vector<std::string> chain;
+    int zSource;
+  } cases[] = {{'y', {"Z"}, 0}, {'n', {"A", "X", "Z"}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    dev.shots.clear();
+    ResetModules();
+    WriteLib({"A", "B"});
+    WriteFile("zz.LIB", PlainLib({"Z"}));
+    dev.ext(kbd::DOWN).type("x").key(13);  // B renamed: unsaved
+    dev.ext(kbd::UP);
+    dev.ext(ALT_L).key('l').key(c.answer).ext(kbd::DOWN).key(13);
+    QueueQuit('y', c.answer == 'n');
+    UserZEM();
+    // "No" keeps the amendments; the library chosen then joins them, as Open.
+    EXPECT_EQ(Chain(), c.chain);
+    EXPECT_EQ(DefnTail->source, c.zSource);
+    EXPECT_TRUE(Shown("Do you really wish to discard your amendments ?"));
+    if (c.answer == 'y') {
+      EXPECT_EQ(Urow[DEFNLIST], 0);
+      EXPECT_EQ(CursorText(DEFNLIST, 2), "Z ");
+      EXPECT_EQ(maxLibraries, 1);
+      EXPECT_EQ(saved, 1);
+    }
+  }
+}
+
+TEST_F(StoreCommandTest, NewStartsAnEmptyLibraryThatSaveWrites) {
+  WriteLib({"A"}, 1, 1);
+  dev.ext(kbd::CTRL_RIGHT);  // the new store must not be shown under the old record types
+  dev.ext(ALT_L).key('n').type("fresh").key(13);
+  dev.key(' ');  // "You have just created a NEW library called "
+  dev.ext(kbd::CTRL_LEFT).type("d1").key(13);
+  dev.ext(ALT_L).key('s');
+  QueueQuit('y');
+  UserZEM();
+  EXPECT_EQ(Chain(), (std::vector<std::string>{"D1"}));
+  EXPECT_EQ(maxRecType, 0);
+  EXPECT_EQ(ReadFile("fresh.LIB"), "0 0\r\nD1\r\n\r\n0 \r\nEND DEFN\r\nEND RT\r\n");
+  EXPECT_EQ(saved, 1);
+  EXPECT_TRUE(Shown("You have just created a NEW library called "));
+  EXPECT_FALSE(Shown("discard"));  // nothing unsaved to ask about
+  // The record types table kept the focus and shows no record type of A.
+  // Read as Ctrl+Left: after Enter, Ctrl+Right, Alt+L, N, five letters,
+  // Enter and the alert's key.
+  const auto& focus = dev.shots.at(11);
+  EXPECT_EQ(OnTop(focus), RTLIST);
+  // The new name alone on its line, none of the longer old one left beside it.
+  EXPECT_EQ(focus.row(2), std::string(74, ' ') + "fresh ");
+  EXPECT_FALSE(Shows(focus, "R0"));
+}
+
+TEST_F(StoreCommandTest, SaveAsAllIntoOneLibraryShowsTheNewLibraryIndexes) {
+  WriteLib({"A"});
+  WriteFile("zz.LIB", PlainLib({"Z"}));
+  dev.ext(ALT_L).key('o').ext(kbd::DOWN).key(13);
+  dev.ext(ALT_L).key('a').type("both").key(13).key('y');  // all definitions: yes
+  QueueQuit('y');
+  UserZEM();
+  EXPECT_EQ(ReadFile("both.LIB"), "0 0\r\nA\r\nabout A\r\n0 \r\nZ\r\nof Z\r\n0 \r\nEND DEFN\r\nEND RT\r\n");
+  EXPECT_EQ(sourceName[0], "both");
+  EXPECT_EQ(DefnTail->source, 0);
+  EXPECT_EQ(dev.shots.at(dev.shots.size() - 2).text(1, 15, 12), "║Z    │0   │");
+}
+
+TEST_F(StoreCommandTest, QuitWithUnsavedChangesOffersToSaveEverything) {
+  WriteLib({"A"});
+  WriteFile("zz.LIB", PlainLib({"Z"}));
+  dev.ext(ALT_L).key('o').ext(kbd::DOWN).key(13);
+  dev.type("k").key(13);  // A renamed K
+  dev.ext(ALT_L).key('q').key('y').type("all").key(13);
+  dev.key('n');  // not quitting after all: the loop goes on, all saved
+  QueueQuit('y');  // no question about changes this time
+  UserZEM();
+  EXPECT_TRUE(dev.keys.empty());
+  EXPECT_EQ(ReadFile("all.LIB"), "0 0\r\nK\r\nabout A\r\n0 \r\nZ\r\nof Z\r\n0 \r\nEND DEFN\r\nEND RT\r\n");
+  EXPECT_TRUE(Shown("Changes not saved"));
+  EXPECT_TRUE(Shown("Do you wish to save ?"));
+  EXPECT_TRUE(Shown("Saving as a new LIBRARY"));
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(DefnTail->source, 0);
+}
+
+TEST_F(StoreCommandTest, GetAddsTheDefinitionAndTheCursorsStayWhereTheyWere) {
+  struct Case {
+    const char* name;
+    std::vector<int> before;  // scans before Get
+    int list;                 // the focused table
+    int defnRow;
+    std::string cursor;       // the focused table's cursor cell
+  } cases[] = {
+      {"definitions on A", {}, DEFNLIST, 0, "A "},
+      {"definitions on the empty row", {kbd::END, kbd::DOWN}, DEFNLIST, 1, "g "},
+      {"record types on R1", {kbd::CTRL_RIGHT, kbd::DOWN}, RTLIST, 0, "R1"},
+      {"acronyms on A1 of R1", {kbd::CTRL_RIGHT, kbd::DOWN, kbd::CTRL_RIGHT, kbd::DOWN}, ACROLIST, 0, "A1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dev.shots.clear();
+    ResetModules();
+    WriteLib({"A"}, 2, 2);
+    WriteFile("g.DFN", "DEFN 1 ST=RECD,RT=GG; X: I2\r\nDEFN 2 ST=RECD,RT=GG; END DEFN\r\n");
+    for (int scan : c.before) dev.ext(scan);
+    dev.ext(ALT_D).key('g').key(13);
+    QueueQuit('y');
+    UserZEM();
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"A", "g"}));
+    EXPECT_EQ(DefnTail->source, 1);
+    EXPECT_EQ(Urow[DEFNLIST], c.defnRow);
+    EXPECT_EQ(active[DEFNLIST], c.defnRow);
+    EXPECT_EQ(CursorText(c.list, 2), c.cursor);
+    EXPECT_EQ(OnTop(dev.shots.at(dev.shots.size() - 2)), c.list);
+    EXPECT_EQ(dev.bells, 0);
+  }
+}
+
+TEST_F(StoreCommandTest, MakeWritesTheCursorRowsDefinitionAndDeleteRemovesAFile) {
+  WriteLib({"A", "B"}, 1, 1);
+  dev.ext(ALT_D).key('m');
+  dev.ext(kbd::END).ext(kbd::DOWN).ext(ALT_D).key('m').key(' ');  // the empty row: nothing to write
+  dev.ext(ALT_D).key('d').key(13).key('n');  // asked, and kept
+  dev.ext(ALT_D).key('d').key(13).key('y');
+  dev.ext(ALT_D).key('d').key(' ');  // none left to delete
+  QueueQuit('y');
+  UserZEM();
+  EXPECT_TRUE(dev.keys.empty());
+  EXPECT_TRUE(Shown("Select a Definition !"));
+  EXPECT_TRUE(Shown("Do you actually want to delete the definition file"));
+  EXPECT_TRUE(Shown(dir + "/A.DFN"));
+  EXPECT_TRUE(Shown("There are no Definition files to delete !"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/A.DFN"));
+  EXPECT_EQ(Chain(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(StoreCommandTest, MakeWritesTheDefinitionFile) {
+  WriteLib({"A"}, 1, 1);
+  dev.ext(ALT_D).key('m');
+  QueueQuit('y');
+  UserZEM();
+  EXPECT_EQ(ReadFile("A.DFN"),
+            "DEFN 1 ST=RECD,RT=R0; RT: A4\r\n"
+            "DEFN 2 ST=RECD,RT=R0; A0: I6:  UNIT=unit, NAME=name, comment\r\n"
+            "DEFN 3 ST=RECD,RT=R0; END DEFN\r\n");
+}
+
+TEST_F(StoreCommandTest, OptionsSetTheEditFieldModeAndTheWorkingDirectory) {
+  std::filesystem::create_directory(dir + "/sub");
+  dev.ext(ALT_O).key('s');
+  const int before = wrap;
+  dev.ext(ALT_O).key('d').type(dir + "/sub").key(13);
+  QueueQuit('y');
+  UserZEM();
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(wrap, 0);
+  EXPECT_EQ(workpath, dir + "/sub/");
+  wrap = 1;
 }

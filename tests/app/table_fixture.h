@@ -42,8 +42,13 @@ class TableLoopTest : public AppTest {
     workpath = dir + "/";
   }
 
-  // Library / Quit, then the answer.
-  void QueueQuit(char answer) { dev.ext(ALT_L).key('q').key(answer); }
+  // Library / Quit, then the answer; with unsaved changes the offer to save
+  // them comes first and is declined.
+  void QueueQuit(char answer, bool unsaved = false) {
+    dev.ext(ALT_L).key('q');
+    if (unsaved) dev.key('n');
+    dev.key(answer);
+  }
 
   // One acronym block of a library file.
   struct Acr {

@@ -209,13 +209,13 @@ TEST_F(TableLoopTest, LeavingTheDefinitionsOnTheEmptyRowNamesTheNewDefinitionByI
     if (c.defs) WriteLib(Names("D", c.defs));
     dev.ext(kbd::END).ext(kbd::DOWN).ext(kbd::CTRL_RIGHT);
     dev.key('x').key(13);  // a record type in the new definition
-    QueueQuit('y');
+    QueueQuit('y', true);
     UserZEM();
     std::vector<std::string> want = Names("D", c.defs);
     want.push_back(c.name);
     EXPECT_EQ(Chain(), want);
     EXPECT_EQ(Lt[DEFNLIST].used, c.defs + 1);
-    EXPECT_EQ(OnTop(dev.shots.at(dev.shots.size() - 5)), RTLIST);
+    EXPECT_EQ(OnTop(dev.shots.at(dev.shots.size() - 6)), RTLIST);
     ASSERT_EQ(DefnTail->RTused, 1);
     EXPECT_EQ(RT_ptr[DefnTail->RTid[0]]->rt, "X");
     EXPECT_EQ(saved, 0);
@@ -227,7 +227,7 @@ TEST_F(TableLoopTest, LeavingTheRecordTypesOnTheEmptyRowMakesTheNullRecordType) 
   dev.ext(kbd::CTRL_RIGHT).ext(kbd::CTRL_RIGHT);  // through the empty record types table
   dev.type("ht").key(13);
   dev.ext(kbd::CTRL_RIGHT);  // back to the definitions: nothing is named there
-  QueueQuit('y');
+  QueueQuit('y', true);
   UserZEM();
   ASSERT_EQ(DefnRoot->RTused, 1);
   const RECTYPE& rt = *RT_ptr[DefnRoot->RTid[0]];
@@ -267,7 +267,7 @@ TEST_F(TableLoopTest, TypingOnTheEmptyRecordTypeRowAddsOneAndEscAddsNothing) {
   dev.ext(kbd::DOWN);       // on to the next empty row
   dev.type("ab").key(27);   // Esc: nothing added
   dev.ext(kbd::DOWN);       // still the empty row
-  QueueQuit('y');
+  QueueQuit('y', true);
   UserZEM();
   ASSERT_EQ(DefnRoot->RTused, 3);
   EXPECT_EQ(RT_ptr[DefnRoot->RTid[2]]->rt, "NEW");  // upper case in this column
@@ -296,7 +296,7 @@ TEST_F(TableLoopTest, CutAnsweredNoKeepsTheRowCopiedForALaterPaste) {
   WriteLib({"A", "B", "C"});
   dev.ext(kbd::DOWN).key(20).key('n');  // Ctrl+T on B, then No
   dev.ext(kbd::END).ext(kbd::DOWN).key(16);  // Ctrl+P on the empty row
-  QueueQuit('y');
+  QueueQuit('y', true);
   UserZEM();
   const auto& q = dev.shots.at(3);
   EXPECT_NE(q.rows[10].find("Do you actually want to"), std::string::npos) << q.rows[10];
@@ -311,7 +311,7 @@ TEST_F(TableLoopTest, DelAnsweredYesDeletesTheRowAndTheCursorStays) {
   WriteLib({"A", "B", "C"});
   dev.ext(kbd::DOWN).ext(kbd::DEL).key('y');
   dev.ext(kbd::END).ext(kbd::DEL).key('y');  // the last: the cursor ends on the empty row
-  QueueQuit('y');
+  QueueQuit('y', true);
   UserZEM();
   EXPECT_EQ(Chain(), (std::vector<std::string>{"A"}));
   EXPECT_EQ(Lt[DEFNLIST].used, 1);
@@ -323,7 +323,7 @@ TEST_F(TableLoopTest, CopyAndPasteARecordTypeWithCtrlCAndCtrlP) {
   WriteLib({"A"}, 2, 1);
   dev.ext(kbd::CTRL_RIGHT).key(3);        // copy R0
   dev.ext(kbd::DOWN).ext(kbd::DOWN).key(16);  // paste on the empty row
-  QueueQuit('y');
+  QueueQuit('y', true);
   UserZEM();
   ASSERT_EQ(DefnRoot->RTused, 3);
   EXPECT_EQ(RT_ptr[DefnRoot->RTid[2]]->rt, "R0");
@@ -350,7 +350,7 @@ TEST_F(TableLoopTest, InsertARowFromTheMenuIsTheInsKey) {
       dev.ext(ALT_E).key('i');
     else
       dev.ext(kbd::INS);
-    QueueQuit('y');
+    QueueQuit('y', true);
     UserZEM();
     EXPECT_EQ(Chain(), (std::vector<std::string>{"A", "N", "B", "C"}));
     EXPECT_EQ(Lt[DEFNLIST].used, 4);
@@ -364,7 +364,7 @@ TEST_F(TableLoopTest, InsertOnARecordTypeLeavesTheCursorOnTheNewEmptyRow) {
   WriteLib({"A"}, 3, 0);
   dev.ext(kbd::CTRL_RIGHT).ext(kbd::DOWN).ext(ALT_E).key('i');
   dev.type("mid").key(13);
-  QueueQuit('y');
+  QueueQuit('y', true);
   UserZEM();
   ASSERT_EQ(DefnRoot->RTused, 4);
   const char* want[] = {"R0", "MID", "R1", "R2"};
@@ -392,7 +392,7 @@ TEST_F(TableLoopTest, EditMenuDeleteCopyAndPaste) {
   dev.ext(ALT_E).key('c');                      // copy A
   dev.ext(kbd::DOWN).ext(ALT_E).key('d').key('y');  // delete B
   dev.ext(ALT_E).key('p');                      // paste A onto C
-  QueueQuit('y');
+  QueueQuit('y', true);
   UserZEM();
   EXPECT_EQ(Chain(), (std::vector<std::string>{"A", "A"}));
   EXPECT_EQ(Urow[DEFNLIST], 1);
@@ -432,7 +432,7 @@ TEST_F(TableLoopTest, AnAcronymTypedWithoutARecordTypeCountsTheOneItMakes) {
   dev.ext(kbd::CTRL_LEFT).type("ac").key(13);  // makes a record type with an empty label
   dev.ext(kbd::CTRL_LEFT).ext(kbd::DOWN);      // on the record types: past it
   dev.type("r2").key(13);
-  QueueQuit('y');
+  QueueQuit('y', true);
   UserZEM();
   ASSERT_EQ(DefnRoot->RTused, 2);
   EXPECT_EQ(RT_ptr[DefnRoot->RTid[0]]->rt, "");
@@ -451,9 +451,9 @@ TEST_F(TableLoopTest, ARefusedRecordTypeDoesNotCountAsARow) {
   dev.ext(kbd::CTRL_RIGHT).key('x').key(13);  // the thousandth
   dev.ext(kbd::DOWN).key('y').key(13).key(' ');  // refused: the alert waits
   dev.ext(kbd::DOWN);
-  QueueQuit('y');
+  QueueQuit('y', true);
   UserZEM();
-  const auto& a = dev.shots.at(dev.shots.size() - 5);
+  const auto& a = dev.shots.at(dev.shots.size() - 6);
   EXPECT_NE(a.rows[10].find("Maximum number of Record Types"), std::string::npos) << a.rows[10];
   EXPECT_EQ(DefnRoot->RTused, 1);
   EXPECT_EQ(Lt[RTLIST].used, 1);

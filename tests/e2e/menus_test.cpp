@@ -128,11 +128,14 @@ TEST(Menus, AltArrowsAndHotLettersMoveThroughTheMenus) {
   t.keys("Escape");
   ASSERT_TRUE(t.waitGone("Paste onto row"));
   EXPECT_EQ(t.screenEscapes(), before);
-  // Library reopens on the entry left highlighted; a hot letter closes it.
+  // Library reopens on the entry left highlighted; a hot letter of Options
+  // (wrap mode, which is on already) chooses and closes it.
   t.keys("M-l");
   ASSERT_TRUE(run.waitEscapes("\x1b[31mLoad...    L")) << t.screenEscapes();
-  t.keys("o");
-  ASSERT_TRUE(t.waitGone("Quit       Q"));
+  t.keys("Right Right Right");
+  ASSERT_TRUE(t.waitFor("│ Wrap edit field   W │")) << t.screen();
+  t.keys("w");
+  ASSERT_TRUE(t.waitGone("Wrap edit field"));
   EXPECT_EQ(t.screenEscapes(), before);
   EXPECT_EQ(run.bells(), 0);
   run.quit();

@@ -33,10 +33,13 @@ class TableRun {
     return t.waitFor(shown);
   }
 
+  // Every test here changes the store, so Quit first offers to save.
   void quit() {
     t.keys("M-l");
     ASSERT_TRUE(t.waitFor("│ Quit       Q │"));
     t.keys("q");
+    ASSERT_TRUE(t.waitFor("Changes not saved")) << t.screen();
+    t.keys("n");
     ASSERT_TRUE(t.waitFor("Do you really wish to quit from VURN-ZEM"));
     t.keys("y");
     ASSERT_TRUE(t.waitExit());
