@@ -254,6 +254,12 @@ int SubMenuKeyList(int AtM, char key) {
   return 1;
 }
 
+int MenuKey(int option, int AtM) {
+  if (option > 32 && SubMenuKeyList(AtM, static_cast<char>(option))) return 1;
+  con::beep();
+  return 0;
+}
+
 int MenuChoice(int option) {
   if (maintop < 0) {
     con::beep();
@@ -330,13 +336,8 @@ int MenuChoice(int option) {
         con::beep();
     } else if (key == 27) {
       escaped = true;
-    } else if (key > 32) {
-      if (SubMenuKeyList(MM, static_cast<char>(key)))
-        chosen = true;
-      else
-        con::beep();
     } else {
-      con::beep();
+      chosen = MenuKey(key, MM) == 1;
     }
   }
 

@@ -45,6 +45,10 @@ void SMbox(int height, int width, int kink, int A, unsigned char B, int C, int D
 void SubMenuline(int subline, int colour);
 void MoveSubMenuat(int MM, int SM);
 int SubMenuKeyList(int AtM, char key);
+// A key that is not a movement key: a character above 32 chooses the entry
+// of menu `AtM` whose hot letter it is (1); anything else chooses nothing
+// and beeps (0).
+int MenuKey(int option, int AtM);
 // One interaction opened by the Alt scan code `option`: 0 after Esc,
 // otherwise menu x 10 + entry.
 int MenuChoice(int option);

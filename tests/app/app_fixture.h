@@ -10,6 +10,8 @@
 #include "app/menus.h"
 #include "screen/boxes.h"
 #include "screen/screenio.h"
+#include "screen_cells.h"
+#include "screen_recorder.h"
 #include "test_support.h"
 
 // Every read key first records the whole screen, so a test can look at a box
@@ -22,18 +24,7 @@ class ShotDevice : public con::ScriptDevice {
     bool cursorVisible = true;
     std::string row(int y) const { return rows.at(y - 1); }
     // Columns x .. x + n - 1 of row y.
-    std::string text(int x, int y, int n) const {
-      std::string out;
-      const std::string& r = rows.at(y - 1);
-      size_t i = 0;
-      for (int col = 1; col < x + n && i < r.size(); ++col) {
-        const unsigned char c = static_cast<unsigned char>(r[i]);
-        const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        if (col >= x) out += r.substr(i, len);
-        i += len;
-      }
-      return out;
-    }
+    std::string text(int x, int y, int n) const { return testkit::Columns(rows.at(y - 1), x, n); }
     int attr(int x, int y) const { return con::cellAttr(cells.at(static_cast<size_t>(y - 1) * width + (x - 1))); }
     int width = 80;
   };
@@ -48,11 +39,7 @@ class ShotDevice : public con::ScriptDevice {
     return ScriptDevice::readKey();
   }
 
-  static std::vector<con::Cell> Cells() {
-    std::vector<con::Cell> cells(static_cast<size_t>(con::width()) * con::height());
-    con::gettext(1, 1, con::width(), con::height(), cells.data());
-    return cells;
-  }
+  static std::vector<con::Cell> Cells() { return testkit::Snapshot(); }
 
   std::vector<Shot> shots;
 };

@@ -1,10 +1,6 @@
 #include "app/configure.h"
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,29 +11,13 @@
 #include "platform/text_file.h"
 #include "screen/boxes.h"
 #include "screen/screenio.h"
+#include "screen_recorder.h"
+#include "temp_dir.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Keeps the screen as it stood at every key read, so a message that is gone
-// by the time the call returns can still be looked at.
-class ScreenLog : public con::ScriptDevice {
- public:
-  int readKey() override {
-    std::string screen;
-    for (int y = 1; y <= con::height(); ++y) screen += con::screenRow(y) + "\n";
-    shots.push_back(screen);
-    return ScriptDevice::readKey();
-  }
-  bool shown(const std::string& text) const {
-    for (const auto& s : shots)
-      if (s.find(text) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> shots;
-};
 
 // The program is started in a fresh folder (the current directory), with no
 // working directory set, as at a real start.
@@ -52,28 +32,18 @@ class ConfigureTest : public ::testing::Test {
     FileChooserReset();
     LibraryFileReset();
     fio::resetTextFiles();
-    char tmpl[] = "/tmp/configure_XXXXXX";
-    start = mkdtemp(tmpl);
-    old = fs::current_path();
-    fs::current_path(start);
+    folder.enter();
   }
   ~ConfigureTest() override {
-    fs::current_path(old);
     con::setDevice(nullptr);
     LibraryFileReset();
     FileChooserReset();
     CellEditorReset();
     fio::resetTextFiles();
-    fs::remove_all(start);
   }
 
-  static std::string Bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  static void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+  static std::string Bytes(const fs::path& p) { return testkit::ReadBytes(p.string()); }
+  static void Put(const fs::path& p, const std::string& bytes) { testkit::PutBytes(p.string(), bytes); }
   static int Entries(const fs::path& dir) {
     int n = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++n;
@@ -81,8 +51,9 @@ class ConfigureTest : public ::testing::Test {
   }
 
   con::ScriptSession session;
-  ScreenLog keys;
-  fs::path start, old;
+  testkit::ScreenRecorder keys;
+  testkit::TempDir folder{"configure_"};  // the current directory until the test ends
+  fs::path start = folder.path();
 };
 
 TEST_F(ConfigureTest, NoFileStartsInWrapModeAndTheRunWritesOne) {

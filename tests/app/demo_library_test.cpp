@@ -1,10 +1,6 @@
 // The demo library kept in examples/ must stay a library the program reads
 // whole and writes back unchanged, or the demo run starts on a damaged store.
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,29 +14,15 @@
 #include "platform/text_file.h"
 #include "screen/boxes.h"
 #include "screen/screenio.h"
+#include "screen_recorder.h"
+#include "temp_dir.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ScreenLog : public con::ScriptDevice {
- public:
-  int readKey() override {
-    std::string screen;
-    for (int y = 1; y <= con::height(); ++y) screen += con::screenRow(y) + "\n";
-    shots.push_back(screen);
-    return ScriptDevice::readKey();
-  }
-  std::vector<std::string> shots;
-};
-
-std::string Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::string Bytes(const fs::path& p) { return testkit::ReadBytes(p.string()); }
 
 class DemoLibraryTest : public ::testing::Test {
  protected:
@@ -56,21 +38,19 @@ class DemoLibraryTest : public ::testing::Test {
     NullLists();
     LibraryFileReset();
     fio::resetTextFiles();
-    char tmpl[] = "/tmp/demolib_XXXXXX";
-    out = mkdtemp(tmpl);
   }
   ~DemoLibraryTest() override {
     con::setDevice(nullptr);
     LibraryFileReset();
     FileChooserReset();
     DefnStoreReset();
-    fs::remove_all(out);
   }
 
   const fs::path examples = fs::path(VURNZEM_SOURCE_DIR) / "examples";
   con::ScriptSession session;
-  ScreenLog keys;
-  fs::path out;
+  testkit::ScreenRecorder keys;
+  testkit::TempDir outDir{"demolib_"};
+  fs::path out = outDir.path();
 };
 
 std::vector<std::string> Labels(const DEFN* d) {

@@ -1,6 +1,4 @@
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,13 +91,6 @@ namespace {
 
 class StoreCommandTest : public TableLoopTest {
  protected:
-  void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string ReadFile(const std::string& name) {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   // A library of definitions without record types.
   static std::string PlainLib(const std::vector<std::string>& defs) {
     std::string s = "0 0\r\n";

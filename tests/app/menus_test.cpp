@@ -272,3 +272,24 @@ TEST_F(MenuTest, DownOverAGapOfUndefinedEntries) {
   dev.ext(80).key(13);
   EXPECT_EQ(MenuChoice(ALT_E), 29);
 }
+
+TEST_F(MenuTest, MenuKeyChoosesByHotLetterOnly) {
+  struct Case {
+    int key, menu, chosen, entry, bells;
+  } cases[] = {
+      {'Q', 0, 1, 7, 0},
+      {'D', 2, 1, 5, 0},
+      {'X', 0, 0, -1, 1},
+      {' ', 0, 0, -1, 1},  // the separator's blank hot letter is no key
+      {9, 0, 0, -1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    MenusReset();
+    SetMenus();
+    dev.bells = 0;
+    EXPECT_EQ(MenuKey(c.key, c.menu), c.chosen);
+    EXPECT_EQ(SubMenuat[c.menu], c.entry);
+    EXPECT_EQ(dev.bells, c.bells);
+  }
+}

@@ -1,10 +1,6 @@
 // The table editor on the script device, started in an empty working
 // directory of its own, with small libraries written there on request.
 #pragma once
-#include <cstdlib>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,24 +11,19 @@
 #include "lists/cell_editor.h"
 #include "lists/file_chooser.h"
 #include "lists/list_model.h"
+#include "temp_dir.h"
 
 class TableLoopTest : public AppTest {
  protected:
-  TableLoopTest() {
-    char tmpl[] = "/tmp/vurnzem-loop-XXXXXX";
-    dir = mkdtemp(tmpl);
-    ResetModules();
-  }
+  TableLoopTest() { ResetModules(); }
   ~TableLoopTest() override {
     ResetModules();
     workpath.clear();
-    std::filesystem::remove_all(dir);
   }
 
   // A clean program, working in `dir`, which is emptied.
   void ResetModules() {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directory(dir);
+    folder.clear();
     ListsReset();
     DefnStoreReset();
     TablesReset();
@@ -78,9 +69,13 @@ class TableLoopTest : public AppTest {
     s += "END RT\r\n";
     for (int a = 0; a < acros; ++a)
       s += "A" + std::to_string(a) + "\r\nI6\r\nname\r\nunit\r\ncomment\r\n19753246.000000\r\n";
-    std::ofstream(dir + "/demo.LIB", std::ios::binary) << s;
+    WriteFile("demo.LIB", s);
     dev.key(13);  // the start-up chooser offers it first
   }
+
+  // A file of the working directory, written or read byte for byte.
+  void WriteFile(const std::string& name, const std::string& bytes) const { folder.put(name, bytes); }
+  std::string ReadFile(const std::string& name) const { return folder.read(name); }
 
   // The names of the definitions, in chain order.
   static std::vector<std::string> Chain() {
@@ -105,5 +100,6 @@ class TableLoopTest : public AppTest {
     return con::screenText(c->columnLeft, l->listTop + l->offset + Lt[list].row, n);
   }
 
-  std::string dir;
+  testkit::TempDir folder{"vurnzem-loop-"};
+  std::string dir = folder.path();
 };

@@ -446,7 +446,7 @@ TEST_F(TableLoopTest, ARefusedRecordTypeDoesNotCountAsARow) {
   std::string lib = "999 0\r\nA\r\n\r\n0 \r\nEND DEFN\r\n";
   for (int i = 0; i < 999; ++i) lib += "R\r\n\r\n0 \r\n";
   lib += "END RT\r\n";
-  std::ofstream(dir + "/big.LIB", std::ios::binary) << lib;
+  WriteFile("big.LIB", lib);
   dev.key(13);
   dev.ext(kbd::CTRL_RIGHT).key('x').key(13);  // the thousandth
   dev.ext(kbd::DOWN).key('y').key(13).key(' ');  // refused: the alert waits

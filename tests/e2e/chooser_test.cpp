@@ -6,25 +6,13 @@
 #include <fstream>
 #include <string>
 
-#include "tmux_harness.h"
+#include "program_steps.h"
 
 namespace {
 
 // A library holding one definition without record types.
 void WriteLibrary(const std::string& path, const std::string& defn) {
   std::ofstream(path, std::ios::binary) << "0 0\r\n" << defn << "\r\nfrom " << defn << "\r\n0 \r\nEND DEFN\r\nEND RT\r\n";
-}
-
-bool Has(Tmux& t, const std::string& text) { return t.screen().find(text) != std::string::npos; }
-
-void Quit(Tmux& t) {
-  t.keys("M-l");
-  ASSERT_TRUE(t.waitFor("│ Quit       Q │"));
-  t.keys("q");
-  ASSERT_TRUE(t.waitFor("Do you really wish to quit from VURN-ZEM"));
-  t.keys("y");
-  ASSERT_TRUE(t.waitExit());
-  EXPECT_EQ(t.exitStatus(), 0);
 }
 
 }  // namespace
@@ -54,7 +42,7 @@ TEST(Chooser, OffersTheLibrariesEnterLoadsOneEscLoadsNone) {
     EXPECT_FALSE(Has(t, "AL "));
     // The library's name on the first line of the work area, or none.
     EXPECT_EQ(t.row(2), std::string(c.keys) == "Escape" ? "" : std::string(75, ' ') + "beta");
-    Quit(t);
+    QuitProgram(t);
   }
 }
 
@@ -79,7 +67,7 @@ TEST(Chooser, TwentyFiveLibrariesScroll) {
   t.keys("Enter");
   ASSERT_TRUE(t.waitFor("║D17  │0   │from D17")) << t.screen();
   EXPECT_EQ(t.row(2), std::string(76, ' ') + "L17");
-  Quit(t);
+  QuitProgram(t);
 }
 
 TEST(Chooser, AltUTakesATypedName) {
@@ -97,5 +85,5 @@ TEST(Chooser, AltUTakesATypedName) {
   t.keys("Enter");
   ASSERT_TRUE(t.waitFor("║BE   │0   │from BE")) << t.screen();
   EXPECT_FALSE(Has(t, "FILE LIST"));
-  Quit(t);
+  QuitProgram(t);
 }

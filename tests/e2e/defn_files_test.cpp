@@ -2,33 +2,13 @@
 // reading a definition file back, deleting one, and a faulty file.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 
-#include "tmux_harness.h"
+#include "program_steps.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string WaitFile(const std::string& path, const std::string& bytes) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  std::string now = ReadFile(path);
-  while (now != bytes && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    now = ReadFile(path);
-  }
-  return now;
-}
-
-bool Has(Tmux& t, const std::string& text) { return t.screen().find(text) != std::string::npos; }
 
 // Opens the Defn menu and chooses `hot`.
 bool DefnMenu(Tmux& t, const std::string& hot) {
@@ -36,20 +16,6 @@ bool DefnMenu(Tmux& t, const std::string& hot) {
   if (!t.waitFor("│ Delete D │")) return false;
   t.keys(hot);
   return t.waitGone("│ Delete D │");
-}
-
-void Quit(Tmux& t, bool unsaved) {
-  t.keys("M-l");
-  ASSERT_TRUE(t.waitFor("│ Quit       Q │"));
-  t.keys("q");
-  if (unsaved) {
-    ASSERT_TRUE(t.waitFor("Changes not saved"));
-    t.keys("n");
-  }
-  ASSERT_TRUE(t.waitFor("Do you really wish to quit from VURN-ZEM"));
-  t.keys("y");
-  ASSERT_TRUE(t.waitExit());
-  EXPECT_EQ(t.exitStatus(), 0);
 }
 
 }  // namespace
@@ -99,7 +65,7 @@ TEST(DefnFiles, MakeWritesTheTypedDefinition) {
   t.keys("n");
   ASSERT_TRUE(t.waitGone("File already exists"));
   EXPECT_EQ(ReadFile(t.dir() + "/SURVEY.DFN"), want);
-  Quit(t, true);
+  QuitProgram(t, true);
 }
 
 TEST(DefnFiles, GetWarnsOfLabelsTheLibraryHasAlready) {
@@ -132,7 +98,7 @@ TEST(DefnFiles, GetWarnsOfLabelsTheLibraryHasAlready) {
   t.keys("Down");  // onto both: its first record type, HEAD, has no acronyms
   ASSERT_TRUE(t.waitGone("║DEPTH   │F8.2")) << t.screen();
   EXPECT_TRUE(Has(t, "║HEAD │")) << t.screen();
-  Quit(t, false);
+  QuitProgram(t, false);
 }
 
 TEST(DefnFiles, DeleteAsksFirst) {
@@ -156,7 +122,7 @@ TEST(DefnFiles, DeleteAsksFirst) {
   ASSERT_TRUE(t.waitFor("There are no Definition files to delete !")) << t.screen();
   t.keys("Enter");
   ASSERT_TRUE(t.waitGone("There are no Definition files"));
-  Quit(t, false);
+  QuitProgram(t, false);
 }
 
 TEST(DefnFiles, AFaultyFileShowsEachFaultInTurn) {
@@ -199,5 +165,5 @@ TEST(DefnFiles, AFaultyFileShowsEachFaultInTurn) {
   ASSERT_TRUE(t.waitFor("║B       │Q10")) << t.screen();
   EXPECT_TRUE(Has(t, "║A       │I2")) << t.screen();
   EXPECT_EQ(t.exitStatus(), -1);
-  Quit(t, false);
+  QuitProgram(t, false);
 }

@@ -3,14 +3,11 @@
 // edit-field mode kept in VURNZEM.INI.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 
-#include "tmux_harness.h"
+#include "program_steps.h"
 
 namespace {
 
@@ -19,24 +16,6 @@ const char* const ALPHA =
     "1 1\r\nAL\r\nfirst\r\n1 0 \r\nEND DEFN\r\nDATA\r\nrecords\r\n1 0 \r\nEND RT\r\n"
     "DEPTH\r\nF8.2\r\nDepth\r\nm\r\n\r\n-99.000000\r\n";
 const char* const BETA = "0 0\r\nBE\r\nsecond\r\n0 \r\nEND DEFN\r\nEND RT\r\n";
-
-bool Begins(const std::string& row, const std::string& text) { return row.compare(0, text.size(), text) == 0; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Waits until the file holds `bytes`; its content then, whatever it is.
-std::string WaitFile(const std::string& path, const std::string& bytes) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  std::string now = ReadFile(path);
-  while (now != bytes && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    now = ReadFile(path);
-  }
-  return now;
-}
 
 // The program started in `cwd` on the library chosen first in its chooser.
 class LibraryRun {
@@ -61,15 +40,7 @@ class LibraryRun {
     return t.waitGone(entry);
   }
 
-  void quit() {
-    t.keys("M-l");
-    ASSERT_TRUE(t.waitFor("│ Quit       Q │"));
-    t.keys("q");
-    ASSERT_TRUE(t.waitFor("Do you really wish to quit from VURN-ZEM"));
-    t.keys("y");
-    ASSERT_TRUE(t.waitExit());
-    EXPECT_EQ(t.exitStatus(), 0);
-  }
+  void quit() { QuitProgram(t); }
 
   Tmux t;
   std::string dir;
@@ -207,13 +178,6 @@ TEST(Library, ScrollEditFieldIsKeptForTheNextRun) {
   EXPECT_TRUE(Begins(t.row(15), "║     │0   │            ║")) << t.screen();
   t.keys("Enter");
   ASSERT_TRUE(t.waitFor("│abcdefghijkl║")) << t.screen();
-  t.keys("M-l");
-  ASSERT_TRUE(t.waitFor("│ Quit       Q │"));
-  t.keys("q");
-  ASSERT_TRUE(t.waitFor("Changes not saved"));
-  t.keys("n");
-  ASSERT_TRUE(t.waitFor("Do you really wish to quit from VURN-ZEM"));
-  t.keys("y");
-  ASSERT_TRUE(t.waitExit());
+  QuitProgram(t, true);
   EXPECT_EQ(ReadFile(dir + "/VURNZEM.INI"), "0");
 }

@@ -5,7 +5,8 @@
 #include <string>
 #include <thread>
 
-#include "tmux_harness.h"
+#include "program_steps.h"
+#include "screen_recorder.h"
 
 namespace {
 
@@ -55,15 +56,7 @@ class MenuRun {
     return true;
   }
 
-  void quit() {
-    t.keys("M-l");
-    ASSERT_TRUE(t.waitFor("│ Quit       Q │"));
-    t.keys("q");
-    ASSERT_TRUE(t.waitFor("Do you really wish to quit from VURN-ZEM"));
-    t.keys("y");
-    ASSERT_TRUE(t.waitExit());
-    EXPECT_EQ(t.exitStatus(), 0);
-  }
+  void quit() { QuitProgram(t); }
 
   Tmux t;
   bool started = false;
@@ -72,19 +65,7 @@ class MenuRun {
 
 // The cells of a screen row from column `from` (1-based), `count` of them:
 // rows come back as UTF-8, one code point a cell.
-std::string cells(const std::string& row, int from, int count) {
-  std::string out;
-  int col = 0;
-  for (size_t i = 0; i < row.size();) {
-    size_t len = 1;
-    unsigned char c = static_cast<unsigned char>(row[i]);
-    if (c >= 0xF0) len = 4; else if (c >= 0xE0) len = 3; else if (c >= 0xC0) len = 2;
-    ++col;
-    if (col >= from && col < from + count) out += row.substr(i, len);
-    i += len;
-  }
-  return out;
-}
+std::string cells(const std::string& row, int from, int count) { return testkit::Columns(row, from, count); }
 
 }  // namespace
 

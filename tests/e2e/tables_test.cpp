@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "tmux_harness.h"
+#include "program_steps.h"
 
 namespace {
 
@@ -34,17 +34,7 @@ class TableRun {
   }
 
   // Every test here changes the store, so Quit first offers to save.
-  void quit() {
-    t.keys("M-l");
-    ASSERT_TRUE(t.waitFor("│ Quit       Q │"));
-    t.keys("q");
-    ASSERT_TRUE(t.waitFor("Changes not saved")) << t.screen();
-    t.keys("n");
-    ASSERT_TRUE(t.waitFor("Do you really wish to quit from VURN-ZEM"));
-    t.keys("y");
-    ASSERT_TRUE(t.waitExit());
-    EXPECT_EQ(t.exitStatus(), 0);
-  }
+  void quit() { QuitProgram(t, true); }
 
   Tmux t;
   bool started = false;
@@ -67,9 +57,6 @@ std::string Library(int acronyms) {
     s += "A" + std::to_string(i) + "\r\nI4\r\nname\r\nunit\r\n\r\n19753246.000000\r\n";
   return s;
 }
-
-// Whether screen row `row` begins with `text` (compared as UTF-8 bytes).
-bool Begins(const std::string& row, const std::string& text) { return row.compare(0, text.size(), text) == 0; }
 
 }  // namespace
 
@@ -136,12 +123,7 @@ TEST(Tables, BannerShowsWhileTheFirstLibraryIsChosen) {
   ASSERT_TRUE(t.waitFor("║A    │0   │first")) << t.screen();
   EXPECT_EQ(t.screen().find("BRASKLET"), std::string::npos);
   EXPECT_EQ(t.screen().find("version 2.0"), std::string::npos);
-  t.keys("M-l");
-  ASSERT_TRUE(t.waitFor("│ Quit       Q │"));
-  t.keys("q");
-  ASSERT_TRUE(t.waitFor("Do you really wish to quit from VURN-ZEM"));
-  t.keys("y");
-  ASSERT_TRUE(t.waitExit());
+  QuitProgram(t);
 }
 
 TEST(Tables, LeavingTheRecordTypesOnTheEmptyRowMakesTheNullRecordType) {
