@@ -32,6 +32,10 @@ int onTerminal(int (*run)()) {
   }
   con::setDevice(&terminal);
   int status = run();
+  // The last screen goes out before the terminal is given back: after a
+  // resize some terminals keep the alternate screen's cells on the normal
+  // one, and the program's last screen is a cleared one.
+  terminal.present();
   con::setDevice(nullptr);
   terminal.close();
   return status;

@@ -132,10 +132,6 @@ bool TerminalDevice::open(std::string& error) {
 
 void TerminalDevice::close() {
   if (!screen_) return;
-  // The last screen goes out before the terminal is given back: after a
-  // resize some terminals keep the alternate screen's cells on the normal
-  // one, and the program's last screen is a cleared one.
-  present();
   endwin();
   delscreen(static_cast<SCREEN*>(screen_));
   screen_ = nullptr;
