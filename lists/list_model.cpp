@@ -227,7 +227,11 @@ int ListFixFill(int list, int row) {
   return 1;
 }
 
-void ListInsertRow(int list, int row) {
+namespace {
+// Turns the cells of page rows `row` to the page's last row round by one in
+// every column, down (insert) or up (delete), and resets the row that comes
+// free. A row outside the page does nothing.
+void RotatePageRows(int list, int row, bool down) {
   if (!validList(list)) return;
   Listrec* l = listSet[list].get();
   const int last = l->displayed - 1;
@@ -235,25 +239,15 @@ void ListInsertRow(int list, int row) {
   for (int c = 0; c <= l->topColumn && c < MAXCOLUMNS; ++c) {
     ListColumn* col = l->List[c].get();
     if (!col) continue;
-    // The page's last cell comes round to the row, which is then reset.
-    std::rotate(col->item + row, col->item + last, col->item + last + 1);
+    std::rotate(col->item + row, col->item + (down ? last : row + 1), col->item + last + 1);
   }
-  ListDefaultFill(list, 0, l->topColumn, row, 0);
+  ListDefaultFill(list, 0, l->topColumn, down ? row : last, 0);
 }
+}  // namespace
 
-void ListDeleteRow(int list, int row) {
-  if (!validList(list)) return;
-  Listrec* l = listSet[list].get();
-  const int last = l->displayed - 1;
-  if (row < 0 || row > last || last >= MAXLISTROWS) return;
-  for (int c = 0; c <= l->topColumn && c < MAXCOLUMNS; ++c) {
-    ListColumn* col = l->List[c].get();
-    if (!col) continue;
-    // The row's cell goes round to the page's last row, which is then reset.
-    std::rotate(col->item + row, col->item + row + 1, col->item + last + 1);
-  }
-  ListDefaultFill(list, 0, l->topColumn, last, 0);
-}
+void ListInsertRow(int list, int row) { RotatePageRows(list, row, true); }
+
+void ListDeleteRow(int list, int row) { RotatePageRows(list, row, false); }
 
 void SetColumnMin(int list, int min) {
   if (validList(list)) listSet[list]->columnmin = static_cast<int16_t>(min);
