@@ -348,25 +348,28 @@ void GetDefnPicked(char* name, const std::function<std::string()>& pick) {
   ReadDefnFile(chosenName.data(), 1);
 }
 
-void DeleteDefnPicked(const std::function<std::string()>& pick) {
+std::string DeleteDefnPicked(const std::function<std::string()>& pick) {
   const std::string chosen = pick();
   if (chosen == "?") {
     alert('A', "There are no Definition files to delete !", "");
-    return;
+    return {};
   }
-  if (chosen.empty()) return;
+  if (chosen.empty()) return {};
   const std::string fileName = chosen + ".DFN";
-  if (!alertYesNo("Do you actually want to delete the definition file", fileName.c_str())) return;
+  if (!alertYesNo("Do you actually want to delete the definition file", fileName.c_str())) return {};
   // The chooser's answer carries the working directory already; a typed name
   // is taken as it stands.
-  if (!fio::removeFile(fileName, ""))
+  if (!fio::removeFile(fileName, "")) {
     alert('A', "Unable to remove file : locked or protected ?", fileName.c_str());
+    return {};
+  }
+  return fileName;
 }
 
 void GetDefn(char* name) {
   GetDefnPicked(name, [] { return std::string(FileList("", ".DFN", 0)); });
 }
 
-void DeleteDefn() {
-  DeleteDefnPicked([] { return std::string(FileList("", ".DFN", 0)); });
+std::string DeleteDefn() {
+  return DeleteDefnPicked([] { return std::string(FileList("", ".DFN", 0)); });
 }

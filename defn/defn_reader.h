@@ -43,8 +43,9 @@ void GetDefnPicked(char* name, const std::function<std::string()>& pick);
 int ReadDefnFile(char* name, int warnRT);
 
 // Lets the user choose a definition file and deletes it after confirmation.
-void DeleteDefn();
-void DeleteDefnPicked(const std::function<std::string()>& pick);
+// Returns the name of the file deleted, empty when none was.
+std::string DeleteDefn();
+std::string DeleteDefnPicked(const std::function<std::string()>& pick);
 
 // The definition's name for a chosen or typed file name: the base name after
 // the last "/", without its extension, cut to 8 characters, blanks as "_".

@@ -184,18 +184,19 @@ DEFN* DisposeDefn(DEFN* DefnA) {
   return next;
 }
 
-void DiscardAll() {
+bool DiscardAll() {
   // A store with no definitions may still hold library indexes and records;
   // those go too, so that the library loaded next takes index 0 and Save
   // writes it.
-  if (StoreIsEmpty()) return;
-  if (saved == 0 && !alertYesNo("Do you really wish to discard your amendments ?", "Yes/No")) return;
+  if (StoreIsEmpty()) return true;
+  if (saved == 0 && !alertYesNo("Do you really wish to discard your amendments ?", "Yes/No")) return false;
   FreeChain();
   FreeRecords();
   for (int i = 0; i < 3; ++i) active[i] = selected[i] = 0;
   ClearKept();
   Lt[DEFNLIST].used = 0;
   NullDRA();
+  return true;
 }
 
 int NewRow(int list, int row) {

@@ -138,7 +138,8 @@ ACRONYM* AllocAcronym(int source);
 // sets DefnActive and the table counts.
 DEFN* DisposeDefn(DEFN* DefnA);
 // Empties the whole store, asking first when it holds unsaved changes.
-void DiscardAll();
+// False when the user chose to keep the changes (nothing was emptied).
+bool DiscardAll();
 // Turns a page row of table `list` into a table row to make active, and
 // scrolls the table's view (its `start`) to show it.
 int NewRow(int list, int row);

@@ -449,12 +449,12 @@ std::string LibraryText(int L) {
   return out;
 }
 
-void SaveLib(int source, const char* comment) {
+int SaveLib(int source, const char* comment) {
   if (comment == nullptr) comment = "";
   const bool negative = source < 0;
   const int L = negative ? 0 : source;
   bool all = negative;
-  if (L >= MAXLIBRARIES) return;
+  if (L >= MAXLIBRARIES) return 0;
 
   if (all || sourceName[L].empty() || comment[0] == ' ') {
     sourceName[L] = alert('S', comment[0] ? comment : "No LIBRARY name given", "Please enter a name : ");
@@ -463,11 +463,11 @@ void SaveLib(int source, const char* comment) {
                    "irrespective of original source library ?"))
       all = true;
   }
-  if (sourceName[L].empty()) return;
+  if (sourceName[L].empty()) return 0;
   if (L >= maxLibraries) maxLibraries = L + 1;
 
   const std::string fileName = std::string(sourceName[L].view()) + ".LIB";
-  if (!OpenFile(fileName.c_str(), "w", 1, ' ')) return;
+  if (!OpenFile(fileName.c_str(), "w", 1, ' ')) return 0;
   DropUnlisted();
   if (all) TakeAllInto(L);
   stream.write(LibraryText(L));
@@ -476,9 +476,10 @@ void SaveLib(int source, const char* comment) {
   // failed write leaves the old file and the store's changes unsaved.
   if (!stream.close()) {
     alert('A', "Cannot write file ", path.c_str());
-    return;
+    return 0;
   }
   saved = 1;
+  return 1;
 }
 
 void ReadAcro(char* acro, int len) {

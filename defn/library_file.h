@@ -34,8 +34,9 @@ void GetLib(char form);
 
 // Writes library index `source` to its file; a negative `source` writes every
 // definition into library 0. `comment` is the title of the name prompt; a
-// leading blank forces the prompt.
-void SaveLib(int source, const char* comment);
+// leading blank forces the prompt. Returns 1 when the file was written whole,
+// 0 otherwise (cancelled, or a failure already reported).
+int SaveLib(int source, const char* comment);
 
 // Reads the next line of `stream` into `acro` (a field of `len` bytes), cut
 // to len - 1 characters; at the end of the file the field is left as it was.
