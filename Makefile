@@ -1,5 +1,5 @@
-# The two commands: `make run` builds the program and starts it on the demo in
-# examples/; `make test` builds everything and runs every test, then the same
+# The two commands: `make run` builds the program and starts it on a fresh
+# copy of the demo in examples/; `make test` builds everything and runs every test, then the same
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 JOBS ?= $(shell nproc)
 BUILD ?= build
@@ -13,8 +13,9 @@ build:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The demo runs on a copy made afresh in the build folder each time.
 run: build
-	cd examples && ../$(BUILD)/vurnzem
+	sh tools/run_demo.sh $(BUILD)/vurnzem $(BUILD)/demo
 
 unit-test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,6 +1,7 @@
 #include "app/menu_commands.h"
 
 #include "app/menus.h"
+#include "app/status_line.h"
 #include "defn/defn_reader.h"
 #include "defn/defn_store.h"
 #include "defn/defn_writer.h"
@@ -64,18 +65,6 @@ constexpr MenuRow menuTree[] = {
     {5, 7, 0, "Editing", 'E'},
 };
 
-// What the tables show of the store, to tell whether a command changed it.
-struct StoreMark {
-  DEFN* root;
-  DEFN* tail;
-  int libraries, recTypes, acronyms, definitions;
-  bool operator==(const StoreMark&) const = default;
-};
-
-StoreMark MarkStore() {
-  return {DefnRoot, DefnTail, maxLibraries, maxRecType, maxAcronym, Lt[DEFNLIST].used};
-}
-
 // Lists the three tables afresh from the store. `fromTop` puts every cursor
 // on the first row (the store was replaced); otherwise the cursors go back
 // to the rows they held, so that the record types and acronyms shown still
@@ -96,14 +85,20 @@ void ShowStoreAfresh(int list, bool fromTop) {
   if (list != DEFNLIST) ListRedisplay(list, Lt[list].row, Lt[list].column);
 }
 
-// GetLib, then the name of a library it took alone on the work area's first
-// line: a shorter name written over a longer one would read as another name.
-void TakeLibrary(char form) {
-  const int before = maxLibraries;
-  GetLib(form);
-  if (maxLibraries <= before) return;
+// The name of the library loaded last, alone on the work area's first line
+// (a shorter name written over a longer one would read as another name);
+// blank when none is loaded.
+void ShowLibraryName() {
+  con::window(1, 2, screenRight, screenBottom);
   PrintCharWindow('l', 1, 6, 0, "");
-  PrintCharWindow('R', 1, 6, 0, sourceName[maxLibraries - 1].c_str());
+  if (maxLibraries > 0) PrintCharWindow('R', 1, 6, 0, sourceName[maxLibraries - 1].c_str());
+}
+
+// After a save: the confirmation, and the name line, which a save under a
+// new name changes.
+void Saved(int L) {
+  ShowLibraryName();
+  StatusConfirm(SavedText(L));
 }
 
 }  // namespace
@@ -130,37 +125,35 @@ uint16_t ProcessMenu(int list, int key) {
   // that the menu came back to.
   if ((choice >= 1 && choice <= 13) || (choice >= 31 && choice <= 33))
     con::window(1, 2, screenRight, screenBottom);
-  const StoreMark before = MarkStore();
+  // Every command that changes the store lists the tables afresh from it:
+  // nothing else tells reliably what they must show.
   switch (choice) {
     // Library
     case 1:  // New: empty the store, then a new library by typed name
-      DiscardAll();
-      TakeLibrary('n');
-      if (!(MarkStore() == before)) ShowStoreAfresh(list, true);
-      break;
-    case 2:  // Load...: empty the store, then a library from the file chooser
-      DiscardAll();
-      TakeLibrary('g');
-      if (!(MarkStore() == before)) ShowStoreAfresh(list, true);
+    case 2:  // Load...: the same with a library from the file chooser
+      // No to the discard question keeps the amendments and ends the command:
+      // the user asked not to lose them, not to add a library beside them.
+      if (!DiscardAll()) break;
+      GetLib(choice == 1 ? 'n' : 'g');
+      ShowLibraryName();
+      ShowStoreAfresh(list, true);
       break;
     case 3:  // Open...: add a library from the file chooser, after those loaded
-      TakeLibrary('g');
-      if (!(MarkStore() == before)) ShowStoreAfresh(list, false);
-      break;
-    case 4:  // Save
-      SaveLib(activeLibrary, "");
-      // A save of all definitions into one library changes their "lib".
+      GetLib('g');
+      ShowLibraryName();
       ShowStoreAfresh(list, false);
       break;
+    case 4:  // Save
     case 5:  // save As...
-      SaveLib(activeLibrary, " Saving as a new LIBRARY");
+      if (SaveLib(activeLibrary, choice == 4 ? "" : " Saving as a new LIBRARY")) Saved(activeLibrary);
+      // A save of all definitions into one library changes their "lib".
       ShowStoreAfresh(list, false);
       break;
     case 7:
       // Unsaved changes are offered for saving before the loop asks whether
       // to quit; a No there leaves the program running on what was saved.
       if (saved == 0 && alertYesNo("Changes not saved", "Do you wish to save ?")) {
-        SaveLib(-1, " Saving as a new LIBRARY");
+        if (SaveLib(-1, " Saving as a new LIBRARY")) Saved(0);
         ShowStoreAfresh(list, false);
       }
       result = MENU_QUIT;
@@ -169,15 +162,19 @@ uint16_t ProcessMenu(int list, int key) {
     case 11: {  // Get: read a definition file, then list the definitions afresh
       char name[FileNameText::capacity + 1] = "";
       GetDefn(name);
-      if (!(MarkStore() == before)) ShowStoreAfresh(list, false);
+      ShowStoreAfresh(list, false);
       break;
     }
     case 12:  // Make: write the definition file of the cursor row
-      MakeDefn(active[DEFNLIST]);
+      if (MakeDefn(active[DEFNLIST]) && DefnActive)
+        StatusConfirm("Wrote " + BaseName(fio::resolvePath(std::string(DefnActive->defn.view()) + ".DFN",
+                                                           workpath.view())));
       break;
-    case 13:  // Delete: delete a definition file
-      DeleteDefn();
+    case 13: {  // Delete: delete a definition file
+      const std::string deleted = DeleteDefn();
+      if (!deleted.empty()) StatusConfirm("Deleted " + BaseName(deleted));
       break;
+    }
     // Edit: act on the focused table. Deleting and inserting go back to
     // the loop as its own keys, so that they ask and move as those keys do.
     case 21:  // Cut row
@@ -199,13 +196,20 @@ uint16_t ProcessMenu(int list, int key) {
     // Options
     case 31:  // Scroll edit field
       wrap = 0;
+      StatusConfirm("Cells are now edited on one line that scrolls");
       break;
     case 32:  // Wrap edit field
       wrap = 1;
+      StatusConfirm("Cells are now edited over several lines");
       break;
-    case 33:  // working Directory
+    case 33: {  // working Directory
+      const std::string before(workpath.view());
       SetWorkPath();
+      if (before != workpath.view())
+        StatusConfirm(workpath.empty() ? std::string("Working directory: the current directory")
+                                       : "Working directory: " + std::string(workpath.view()));
       break;
+    }
     // Transfer
     case 41:  // Display data
     case 42:  // Verify  data
@@ -236,6 +240,7 @@ void Restart(int list, char form) {
     con::setCursorVisible(true);
   }
   MenuWrite();
+  ShowLibraryName();
   // The focused table last, so that it lies on top. The screen was cleared,
   // so what each box kept of the screen under it is stale: each keeps what
   // it is drawn over now instead.

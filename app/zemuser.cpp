@@ -4,6 +4,7 @@
 
 #include "app/menu_commands.h"
 #include "app/menus.h"
+#include "app/status_line.h"
 #include "defn/defn_store.h"
 #include "defn/library_file.h"
 #include "defn/row_ops.h"
@@ -19,7 +20,11 @@
 #include "include/vurnzem.h"  // the shared header, not app/vurnzem.h beside this file
 
 uint8_t TakeKey(uint16_t& exitkey) {
-  if (exitkey == 0) return static_cast<uint8_t>(kbd::getch());
+  if (exitkey == 0) {
+    const int key = kbd::getch();
+    StatusKeyRead();
+    return static_cast<uint8_t>(key);
+  }
   const uint8_t key = static_cast<uint8_t>(exitkey % 256);
   exitkey = static_cast<uint16_t>(exitkey / 256);
   return key;
@@ -131,6 +136,7 @@ void UserZEM() {
 
   SetMenus();
   MenuWrite();
+  StatusLineReset();
   NullLists();
   NullDRA();
   ShowBanner();

@@ -132,33 +132,72 @@ TEST_F(StoreCommandTest, OpenAddsALibraryUnderTheNextIndexAndKeepsTheCursor) {
 }
 
 TEST_F(StoreCommandTest, LoadAsksBeforeDiscardingChangesAndReplacesTheStore) {
+  WriteLib({"A", "B"});
+  WriteFile("zz.LIB", PlainLib({"Z"}));
+  dev.ext(kbd::DOWN).type("x").key(13);  // B renamed: unsaved
+  dev.ext(kbd::UP);
+  dev.ext(ALT_L).key('l').key('y').ext(kbd::DOWN).key(13);
+  QueueQuit('y');
+  UserZEM();
+  EXPECT_EQ(Chain(), (std::vector<std::string>{"Z"}));
+  EXPECT_EQ(DefnTail->source, 0);
+  EXPECT_TRUE(Shown("Do you really wish to discard your amendments ?"));
+  EXPECT_EQ(Urow[DEFNLIST], 0);
+  EXPECT_EQ(CursorText(DEFNLIST, 2), "Z ");
+  EXPECT_EQ(maxLibraries, 1);
+  EXPECT_EQ(saved, 1);
+}
+
+TEST_F(StoreCommandTest, NoToTheDiscardQuestionCancelsLoadAndNew) {
   struct Case {
-    char answer;
-    std::vector<std::string> chain;
-    int zSource;
-  } cases[] = {{'y', {"Z"}, 0}, {'n', {"A", "X", "Z"}, 1}};
+    char hot;
+    const char* nextStep;  // what the command would show after the question
+  } cases[] = {{'l', "FILE LIST"}, {'n', "Library needed"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(c.hot);
     dev.shots.clear();
     ResetModules();
     WriteLib({"A", "B"});
     WriteFile("zz.LIB", PlainLib({"Z"}));
     dev.ext(kbd::DOWN).type("x").key(13);  // B renamed: unsaved
-    dev.ext(kbd::UP);
-    dev.ext(ALT_L).key('l').key(c.answer).ext(kbd::DOWN).key(13);
-    QueueQuit('y', c.answer == 'n');
+    dev.ext(ALT_L).key(c.hot).key('n');
+    QueueQuit('y', true);
     UserZEM();
-    // "No" keeps the amendments; the library chosen then joins them, as Open.
-    EXPECT_EQ(Chain(), c.chain);
-    EXPECT_EQ(DefnTail->source, c.zSource);
-    EXPECT_TRUE(Shown("Do you really wish to discard your amendments ?"));
-    if (c.answer == 'y') {
-      EXPECT_EQ(Urow[DEFNLIST], 0);
-      EXPECT_EQ(CursorText(DEFNLIST, 2), "Z ");
-      EXPECT_EQ(maxLibraries, 1);
-      EXPECT_EQ(saved, 1);
-    }
+    EXPECT_TRUE(dev.keys.empty());
+    std::size_t asked = 0;
+    while (asked < dev.shots.size() && !Shows(dev.shots[asked], "discard your amendments")) ++asked;
+    ASSERT_LT(asked, dev.shots.size());
+    for (std::size_t i = asked; i < dev.shots.size(); ++i) EXPECT_FALSE(Shows(dev.shots[i], c.nextStep)) << i;
+    EXPECT_EQ(Chain(), (std::vector<std::string>{"A", "X"}));
+    EXPECT_EQ(maxLibraries, 1);
+    EXPECT_EQ(saved, 0);
   }
+}
+
+TEST_F(StoreCommandTest, LoadOfALibraryOfTheSameShapeShowsItsOwnRecords) {
+  // The same numbers of definitions, record types and acronyms as the one
+  // discarded, so the new records may well take the old ones' addresses.
+  WriteLib({"A", "B"}, 1, 1);
+  std::string other = PlainLib({"C", "D"});
+  other = "1 1\r\nC\r\nabout C\r\n1 0 \r\nD\r\nabout D\r\n0 \r\nEND DEFN\r\n"
+          "Q0\r\nrt q\r\n1 0 \r\nEND RT\r\nZ0\r\nF8.2\r\nzed\r\nm\r\n\r\n19753246.000000\r\n";
+  WriteFile("zz.LIB", other);
+  dev.ext(kbd::CTRL_RIGHT).ext(kbd::CTRL_RIGHT);  // the focus on the acronyms
+  dev.ext(ALT_L).key('l').ext(kbd::DOWN).key(13);
+  dev.type("W1").key(13);  // typed over the acronym on the cursor row
+  QueueQuit('y', true);
+  UserZEM();
+  // Back on the tables after Load: the first shot showing the new library.
+  std::size_t at = 0;
+  while (at < dev.shots.size() && dev.shots[at].text(2, 14, 1) != "C") ++at;
+  ASSERT_LT(at, dev.shots.size());
+  const auto& after = dev.shots[at];
+  EXPECT_EQ(after.text(16, 6, 2), "Z0") << after.row(6);
+  EXPECT_EQ(after.text(11, 10, 2), "Q0") << after.row(10);
+  EXPECT_EQ(after.text(2, 14, 1), "C") << after.row(14);
+  ASSERT_EQ(maxAcronym, 1);
+  EXPECT_EQ(Acronym_ptr[0]->acronym, "W1");
+  EXPECT_EQ(Acronym_ptr[0]->format, "F8.2");
 }
 
 TEST_F(StoreCommandTest, NewStartsAnEmptyLibraryThatSaveWrites) {
@@ -290,4 +329,56 @@ TEST_F(StoreCommandTest, OptionsSetTheEditFieldModeAndTheWorkingDirectory) {
   EXPECT_EQ(wrap, 0);
   EXPECT_EQ(workpath, dir + "/sub/");
   wrap = 1;
+}
+
+TEST_F(StoreCommandTest, FileCommandsConfirmOnTheBottomRowUntilTheNextKey) {
+  struct Case {
+    const char* name;
+    int alt;
+    std::string keys;  // the command's keys after its menu
+    std::string confirmation;
+  } cases[] = {
+      {"Save", ALT_L, "sy", "Saved demo.LIB: 2 definitions"},
+      {"save As", ALT_L, "a\x01", "Saved other.LIB: 2 definitions"},
+      {"Make", ALT_D, "m", "Wrote A.DFN"},
+      {"Delete", ALT_D, "d\ry", "Deleted old.DFN"},
+      {"Scroll edit field", ALT_O, "s", "Cells are now edited on one line that scrolls"},
+      {"Wrap edit field", ALT_O, "w", "Cells are now edited over several lines"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dev.shots.clear();
+    ResetModules();
+    WriteLib({"A", "B"}, 1, 1);
+    WriteFile("old.DFN", "DEFN 1 ST=RECD,RT=; END DEFN\r\n");
+    dev.ext(c.alt);
+    for (char k : c.keys) {
+      if (k == '\x01') dev.type("other").key(13);
+      else dev.key(k);
+    }
+    dev.ext(kbd::DOWN);  // the next key
+    QueueQuit('y');
+    UserZEM();
+    // The shot taken when Down was read shows the confirmation; the next one
+    // the key hint in its place.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < dev.shots.size(); ++i)
+      if (dev.shots[i].row(25).find(c.confirmation) != std::string::npos) at = i;
+    ASSERT_NE(at, 0u);
+    EXPECT_EQ(testkit::Trim(dev.shots[at].row(25)), c.confirmation);
+    EXPECT_EQ(testkit::Trim(dev.shots.at(at + 1).row(25)), KEYHINT);
+    EXPECT_EQ(dev.shots[at].attr(40, 25), WHITE_ON_BLACK);
+  }
+  wrap = 1;
+}
+
+TEST_F(StoreCommandTest, NothingIsConfirmedWhenNothingWasWritten) {
+  WriteLib({"A"});
+  dev.ext(ALT_L).key('a').key(13);  // save As without a name
+  dev.ext(kbd::END).ext(kbd::DOWN).ext(ALT_D).key('m').key(' ');  // Make on the empty row
+  dev.ext(ALT_D).key('d').key(' ');  // no definition file to delete
+  QueueQuit('y');
+  UserZEM();
+  EXPECT_TRUE(dev.keys.empty());
+  for (const char* text : {"Saved", "Wrote", "Deleted", KEYHINT}) EXPECT_FALSE(Shown(text)) << text;
 }

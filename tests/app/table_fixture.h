@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/status_line.h"
 #include "app_fixture.h"
 #include "defn/defn_store.h"
 #include "defn/library_file.h"
@@ -30,6 +31,7 @@ class TableLoopTest : public AppTest {
     CellEditorReset();
     LibraryFileReset();
     FileChooserReset();
+    StatusLineReset();
     workpath = dir + "/";
   }
 

@@ -409,7 +409,9 @@ TEST_F(TableLoopTest, RestartRedrawsTheTablesWithTheFocusedOneOnTop) {
   const auto& after = dev.shots.at(5);
   EXPECT_EQ(OnTop(after), RTLIST);
   for (int y = 3; y <= 25; ++y) EXPECT_EQ(after.row(y), before.row(y)) << y;
-  EXPECT_EQ(after.row(2), std::string(80, ' '));  // the bar's line cleared under the library name
+  // The line under the bar holds the library's name again, alone.
+  const std::string name = dir + "/demo";
+  EXPECT_EQ(after.row(2), std::string(80 - name.size() - 1, ' ') + name + " ");
   EXPECT_EQ(after.attr(11, 11), before.attr(11, 11));  // the record types cursor on R1
   EXPECT_EQ(Urow[RTLIST], 1);
 }

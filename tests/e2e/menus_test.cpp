@@ -117,7 +117,12 @@ TEST(Menus, AltArrowsAndHotLettersMoveThroughTheMenus) {
   ASSERT_TRUE(t.waitFor("│ Wrap edit field   W │")) << t.screen();
   t.keys("w");
   ASSERT_TRUE(t.waitGone("Wrap edit field"));
-  EXPECT_EQ(t.screenEscapes(), before);
+  // Nothing changes but the confirmation on the bottom row.
+  ASSERT_TRUE(t.waitFor("Cells are now edited over several lines")) << t.screen();
+  const auto allButLastRow = [](const std::string& s) {
+    return s.substr(0, s.rfind('\n', s.size() - 2));
+  };
+  EXPECT_EQ(allButLastRow(t.screenEscapes()), allButLastRow(before));
   EXPECT_EQ(run.bells(), 0);
   run.quit();
 }

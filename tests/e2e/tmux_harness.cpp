@@ -179,12 +179,15 @@ std::string Tmux::tmux(const std::vector<std::string>& args) {
 }
 
 void Tmux::start(const std::string& args, const std::string& cwd) {
+  startCommand(shellQuote(VURNZEM_BINARY) + " " + args, cwd);
+}
+
+void Tmux::startCommand(const std::string& command, const std::string& cwd) {
   std::error_code ec;
   std::filesystem::remove(statusFile_, ec);
   // The status goes to a file written in one rename, so a reader never sees
   // half of it; the shell then sleeps to keep the pane and its state.
-  std::string script = "cd " + shellQuote(cwd) + " || exit 97; timeout --foreground 120 " +
-                       shellQuote(VURNZEM_BINARY) + " " + args + "; echo $? > " + shellQuote(statusFile_ + ".tmp") +
+  std::string script = "cd " + shellQuote(cwd) + " || exit 97; timeout --foreground 120 " + command + "; echo $? > " + shellQuote(statusFile_ + ".tmp") +
                        "; mv " + shellQuote(statusFile_ + ".tmp") + " " + shellQuote(statusFile_) +
                        "; exec sleep 100000";
   tmux({"new-session", "-d", "-s", "e2e", "-x", std::to_string(cols_), "-y", std::to_string(rows_), "/bin/sh", "-c",

@@ -53,6 +53,9 @@ class Tmux {
   // When the program ends its status is recorded and the pane is
   // kept (a shell sleeps in it), so the terminal state stays inspectable.
   void start(const std::string& args, const std::string& cwd);
+  // The same for any command line (pasted into /bin/sh as it stands), such
+  // as a script that starts the program itself.
+  void startCommand(const std::string& command, const std::string& cwd);
 
   // send-keys with tmux key names, several separated by spaces:
   // keys("Down"), keys("M-l"), keys("Escape"), keys("C-t"), keys("y Enter").

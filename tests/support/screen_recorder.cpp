@@ -21,6 +21,12 @@ std::string ShotRow(const std::string& shot, int y) {
   return shot.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string Columns(const std::string& row, int x, int n) {
   std::string out;
   size_t i = 0;

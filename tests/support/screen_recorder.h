@@ -16,6 +16,8 @@ std::string ScreenShot();
 std::string ShotRow(const std::string& shot, int y);
 // Columns x .. x + n - 1 of a row of UTF-8 text.
 std::string Columns(const std::string& row, int x, int n);
+// The text without its leading and trailing blanks.
+std::string Trim(const std::string& text);
 // Whether the text stands on one row of the screen as it is now.
 bool OnScreen(const std::string& text);
 
