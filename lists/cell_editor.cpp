@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "lists/list_display.h"
@@ -199,11 +200,12 @@ int validate(Edit& e, uint8_t Ttype, double Tmin, double Tmax, int verify, std::
   } else if (e.text[0] == '\0' || e.text[0] == ' ') {
     e.text[0] = '\0';
   } else {
-    const double v = std::strtod(e.text, nullptr);
-    // "nan" passes no range test and is no number to store.
-    if (std::isnan(v)) err = 3;
-    else if (v < Tmin) err = 4;
-    else if (v > Tmax) err = 5;
+    // The whole text must be the number: "99a" is no 99, and no part of
+    // "abc" is a 0 (ReadNumber also refuses "nan", which no range refuses).
+    const std::optional<double> v = ReadNumber(e.text, ListNumberForm(Ttype));
+    if (!v) err = 3;
+    else if (*v < Tmin) err = 4;
+    else if (*v > Tmax) err = 5;
   }
   if (err == 0) err = Verify(verify, e.text, EDITTEXT);
   // The caller's buffer holds the accepted text, so a longer one is refused.
@@ -386,8 +388,9 @@ uint16_t DoEdit(int row, int column, uint8_t option, int list) {
   ListRestart(list, column);
   if (outkey != KEYESC) {
     saved = 0;
-    if (ListIsText(c)) FillListRow(c, row, text, 0);
-    else FillListRow(c, row, "", text[0] ? std::strtod(text, nullptr) : BLANKVALUE);
+    // A numeric text was read as a number when the edit ended; an empty one
+    // is the blank value.
+    FillListRow(c, row, text, ListIsText(c) ? 0 : BLANKVALUE);
   }
   for (int r = row + 1; r <= row + (Y2 - Y1); ++r) Listline(r, Lcolt, 0);
   Listline(row, Lcolt, 0);

@@ -38,7 +38,10 @@ uint16_t DoEdit(int row, int column, uint8_t option, int list);
 // The line editor, in the current console window, on `usertext` (a buffer
 // of `size` characters with its terminator): the cell's text on entry, the
 // accepted text on return. A text that would not fit the buffer is refused
-// as too long. Sets outkey.
+// as too long. A numeric text must read wholly as a number of the cell's
+// form (ReadNumber: whole numbers for integer2) or it is refused as an
+// invalid value with the edit kept open; a blank one is the blank value.
+// Sets outkey.
 void ListEditField(uint8_t Ttype, double Tmin, double Tmax, int verify, uint8_t editkey, char* usertext,
                    std::size_t size);
 template <std::size_t N>

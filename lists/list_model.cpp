@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "lists/list_display.h"
 #include "lists/list_values.h"
+#include "utils/validation.h"
 #include "utils/zemutils.h"
 #include "vurnzem.h"
 
@@ -62,20 +64,6 @@ int16_t toInteger2(double v) {
   return static_cast<int16_t>(std::trunc(v));
 }
 
-int16_t readInteger2(const char* text) {
-  // Like atoi, but a long run of digits saturates instead of wrapping.
-  const char* p = text;
-  while (*p == ' ' || *p == '\t') ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  long n = 0;
-  while (*p >= '0' && *p <= '9') {
-    n = n * 10 + (*p++ - '0');
-    if (n > 100000) n = 100000;
-  }
-  return toInteger2(static_cast<double>(negative ? -n : n));
-}
-
 float toFloat4(double v) {
   if (v > FLT_MAX) return HUGE_VALF;
   if (v < -FLT_MAX) return -HUGE_VALF;
@@ -100,6 +88,41 @@ int numberWidth(double value) {
 
 void releaseRows(ListColumn* c) {
   for (int r = 0; r < MAXLISTROWS; ++r) c->item[r].reset();
+}
+
+// The number a numeric cell is given: `value` when the text is empty, the
+// blank value for a text of blanks, else what the text reads as wholly;
+// nothing for a text that is no number, so junk never becomes a 0.
+std::optional<double> cellNumber(const ListColumn* c, const char* description, double value) {
+  if (description[0] == '\0') return value;
+  if (std::strspn(description, " ") == std::strlen(description)) return BLANKVALUE;
+  return ReadNumber(description, ListNumberForm(c->Cform));
+}
+
+// Writes a cell the column accepted: `number` into a numeric record, the
+// text into a text record.
+void store(ListItem& p, const char* description, double number) {
+  clearViews();
+  if ((rD2 = std::get_if<integer2>(&p))) {
+    rD2->content = toInteger2(number);
+  } else if ((rD4 = std::get_if<float4>(&p))) {
+    rD4->content = toFloat4(number);
+  } else if ((rD8 = std::get_if<double8>(&p))) {
+    rD8->content = number;
+  } else if ((rD9 = std::get_if<string9>(&p))) {
+    putText(rD9->content, description);
+  } else if ((rD21 = std::get_if<string21>(&p))) {
+    putText(rD21->content, description);
+  } else if ((rD41 = std::get_if<string41>(&p))) {
+    putText(rD41->content, description);
+  } else if ((rD101 = std::get_if<string101>(&p))) {
+    putText(rD101->content, description);
+  }
+}
+
+// The number to store, or nothing when the column refuses the text.
+std::optional<double> accepted(const ListColumn* c, const char* description, double value) {
+  return ListIsText(c) ? std::optional<double>(value) : cellNumber(c, description, value);
 }
 
 }  // namespace
@@ -173,14 +196,16 @@ void ListReSetColumnInit() {
   Lcolm->columnWidth = static_cast<int16_t>(w > MINCOLUMNWIDTH ? w : MINCOLUMNWIDTH);
 }
 
-void ListFill(int list, int column, int row, const char* description, double value) {
-  if (!validList(list)) return;
+bool ListFill(int list, int column, int row, const char* description, double value) {
+  if (!validList(list)) return false;
   Lrecd = listSet[list].get();
   ListColumn* c = columnOf(list, column);
   // Rows from 249 on would reach the cut slot: such a fill is ignored.
-  if (!c || row < 0 || row >= MAXLISTROWS) return;
+  if (!c || row < 0 || row >= MAXLISTROWS) return false;
   Lcolm = c;
   if (!description) description = "";
+  // A refused text appends no rows and widens nothing.
+  if (!accepted(c, description, value)) return false;
   if (row < c->qtyInColumn) {
     FillListRow(c, row, description, value);
   } else {
@@ -199,6 +224,7 @@ void ListFill(int list, int column, int row, const char* description, double val
     if (len > width) width = len;
   }
   c->columnWidth = static_cast<int16_t>(width < MAXCOLUMNWIDTH ? width : MAXCOLUMNWIDTH);
+  return true;
 }
 
 void ListDefaultFill(int list, int cols, int colf, int row, int16_t deflt) {
@@ -253,39 +279,26 @@ void SetColumnMin(int list, int min) {
   if (validList(list)) listSet[list]->columnmin = static_cast<int16_t>(min);
 }
 
-void FillListRow(ListColumn* col, int row, const char* description, double value) {
-  if (!col || !validSlot(row)) return;
-  if (!col->item[row]) {
-    ListNewRow(col, row, description, value);
-    return;
-  }
+bool FillListRow(ListColumn* col, int row, const char* description, double value) {
+  if (!col || !validSlot(row)) return false;
+  if (!col->item[row]) return ListNewRow(col, row, description, value);
   if (!description) description = "";
-  clearViews();
-  ListItem& p = *col->item[row];
-  const bool given = description[0] != '\0';
-  if ((rD2 = std::get_if<integer2>(&p))) {
-    rD2->content = given ? readInteger2(description) : toInteger2(value);
-  } else if ((rD4 = std::get_if<float4>(&p))) {
-    rD4->content = toFloat4(given ? std::strtod(description, nullptr) : value);
-  } else if ((rD8 = std::get_if<double8>(&p))) {
-    rD8->content = given ? std::strtod(description, nullptr) : value;
-  } else if ((rD9 = std::get_if<string9>(&p))) {
-    putText(rD9->content, description);
-  } else if ((rD21 = std::get_if<string21>(&p))) {
-    putText(rD21->content, description);
-  } else if ((rD41 = std::get_if<string41>(&p))) {
-    putText(rD41->content, description);
-  } else if ((rD101 = std::get_if<string101>(&p))) {
-    putText(rD101->content, description);
-  }
+  const std::optional<double> number = accepted(col, description, value);
+  if (!number) return false;
+  store(*col->item[row], description, *number);
+  return true;
 }
 
-void ListNewRow(ListColumn* col, int row, const char* description, double value) {
-  if (!col || !validSlot(row)) return;
+bool ListNewRow(ListColumn* col, int row, const char* description, double value) {
+  if (!col || !validSlot(row)) return false;
+  if (!description) description = "";
+  const std::optional<double> number = accepted(col, description, value);
+  if (!number) return false;
   // A slot owns its cell: whatever it held is released, never shared.
   col->item[row].reset(new (std::nothrow) ListItem(recordFor(col->Cform)));
   CheckRAM(col->item[row].get());
-  FillListRow(col, row, description, value);
+  store(*col->item[row], description, *number);
+  return true;
 }
 
 void ListitemDuplicate(ListColumn* col, int source, int destination) {

@@ -8,6 +8,7 @@
 
 #include "fixed_text.h"
 #include "platform/console.h"
+#include "utils/validation.h"  // NumberForm
 
 constexpr int MAXLISTS = 7;       // lists 0 to 6, also their box numbers
 constexpr int MAXCOLUMNS = 7;     // columns per list
@@ -52,6 +53,9 @@ struct ListColumn {
 
 // A Cform of 8 or less is numeric, 9 or more text.
 inline bool ListIsText(const ListColumn* c) { return c->Cform >= 9; }
+// How the text of a numeric cell of kind `form` is read: whole numbers for
+// integer2, decimal numbers for float4 and double8.
+inline NumberForm ListNumberForm(uint8_t form) { return form == 2 ? NumberForm::whole : NumberForm::decimal; }
 
 struct Listrec {
   FixedText<75> listTitle;
@@ -91,7 +95,12 @@ void ListNew(int list, const char* header);
 void ListFillInit(int list, int column, const char* title, uint8_t itemtype, int verify, double vmin,
                   double vmax, int deci);
 void ListReSetColumnInit();
-void ListFill(int list, int column, int row, const char* description, double value);
+// Writes (or appends) the cell of `row`; true when written. A numeric cell
+// takes `value` when `description` is empty, the blank value when it holds
+// only blanks, and otherwise the number it reads as wholly (ReadNumber); a
+// text that is no number is refused and nothing changes. Fills that reach no
+// cell (no list or column, a row from 249 on) are ignored and give false.
+bool ListFill(int list, int column, int row, const char* description, double value);
 void ListDefaultFill(int list, int cols, int colf, int row, int16_t deflt);
 int ListFixFill(int list, int row);
 void ListInsertRow(int list, int row);
@@ -99,8 +108,10 @@ void ListDeleteRow(int list, int row);
 void SetColumnMin(int list, int min);
 
 // Operations on a column given by pointer; rows outside 0 to 249 are ignored.
-void FillListRow(ListColumn* col, int row, const char* description, double value);
-void ListNewRow(ListColumn* col, int row, const char* description, double value);
+// FillListRow and ListNewRow read `description` and `value` as ListFill does
+// and give false, leaving the slot as it was, when they write nothing.
+bool FillListRow(ListColumn* col, int row, const char* description, double value);
+bool ListNewRow(ListColumn* col, int row, const char* description, double value);
 void ListitemDuplicate(ListColumn* col, int source, int destination);
 void RowDispose(ListColumn* col, int row);
 void ListColumnsDispose(int list);

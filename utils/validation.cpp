@@ -1,7 +1,12 @@
 #include "utils/validation.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "utils/zemutils.h"
 
@@ -75,9 +80,9 @@ int FORTRANwidth(const char* format) {
 int Verify(int verify, char* string, std::size_t capacity) {
   if (string == nullptr) return 0;
   int code = 0;
-  if (verify & 1) strRemoveAllspace(string);
-  if (verify & 2) strupper(string);
-  if (verify & 4) {
+  if (verify & VERIFY_NOBLANKS) strRemoveAllspace(string);
+  if (verify & VERIFY_UPPER) strupper(string);
+  if (verify & VERIFY_FILENAME) {
     ValidateDOSfileName(string, '.');
     // The name never grows except into "BAD_NAME"; cut that to the buffer.
     std::size_t n = DOSfilename.size();
@@ -86,12 +91,13 @@ int Verify(int verify, char* string, std::size_t capacity) {
     string[n] = '\0';
     if (DOSfilename == kBadName) code = 3;
   }
-  if ((verify & 16) && !FORTRANformatValid(string)) code = 7;
-  if (verify & 32) {
+  if ((verify & VERIFY_FORMAT) && !FORTRANformatValid(string)) code = 7;
+  if (verify & VERIFY_TIDY) {
     strRemoveLspace(string);
     strRemoveRspace(string);
     strRemoveDspace(string);
   }
+  if ((verify & VERIFY_NOSEPARATORS) && code == 0 && std::strpbrk(string, ",;")) code = 3;
   return code;
 }
 
@@ -99,4 +105,54 @@ int Verify(int verify, char* string) {
   if (string == nullptr) return 0;
   std::size_t n = std::strlen(string);
   return Verify(verify, string, n > 8 ? n : 8);
+}
+
+namespace {
+
+// The "C" locale, made once; null when it cannot be made.
+locale_t numberLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return c;
+}
+
+std::size_t skipDigits(const std::string& t, std::size_t i) {
+  while (i < t.size() && isDigit(t[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+std::optional<double> ReadNumber(const char* text, NumberForm form) {
+  if (text == nullptr) return std::nullopt;
+  std::string t(text);
+  const std::size_t first = t.find_first_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  t = t.substr(first, t.find_last_not_of(' ') - first + 1);
+
+  // The text must match the form to its end; only then is it converted.
+  std::size_t i = 0;
+  if (t[i] == '+' || t[i] == '-') ++i;
+  const std::size_t intStart = i;
+  i = skipDigits(t, i);
+  std::size_t digits = i - intStart;
+  if (form == NumberForm::decimal) {
+    if (i < t.size() && t[i] == '.') {
+      const std::size_t fraction = ++i;
+      i = skipDigits(t, i);
+      digits += i - fraction;
+    }
+    if (digits > 0 && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+      ++i;
+      if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+      const std::size_t exponent = i;
+      i = skipDigits(t, i);
+      if (i == exponent) return std::nullopt;
+    }
+  }
+  if (digits == 0 || i != t.size()) return std::nullopt;
+
+  // strtod reads exactly this form the same way (out-of-range values become
+  // infinity or 0); the "C" locale keeps the point the decimal separator.
+  const locale_t c = numberLocale();
+  return c ? strtod_l(t.c_str(), nullptr, c) : std::strtod(t.c_str(), nullptr);
 }

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct Seen {
   int cx, cy, attr;  // the cursor cell
   std::string row2, row3;
   int statusAttr;  // of the first counter
+  std::string row24;
+  int messageAttr;  // of the middle of row 24
 };
 
 class PeekDevice : public testkit::ScreenRecorder {
@@ -34,7 +37,7 @@ class PeekDevice : public testkit::ScreenRecorder {
   void record() override {
     const int x = con::screenCursorX(), y = con::screenCursorY();
     seen.push_back({x, y, con::attrAt(x, y), con::screenText(1, 2, 14), con::screenText(1, 3, 14),
-                    con::attrAt(3, 3)});
+                    con::attrAt(3, 3), con::screenRow(24), con::attrAt(40, 24)});
   }
 };
 
@@ -104,8 +107,8 @@ TEST_F(CellEditorTest, KeysChangeTheText) {
 }
 
 TEST_F(CellEditorTest, NumericCellsTakeOnlyNumberCharacters) {
-  dev.type("1a2 .5").key(13);
-  EXPECT_EQ(Field("", START_EMPTY, INT2, -100, 100), "12.5");
+  dev.type("-1a 2").key(13);
+  EXPECT_EQ(Field("", START_EMPTY, INT2, -100, 100), "-12");
   dev.type("   ").key(13);
   EXPECT_EQ(Field("7", START_EMPTY, DOUBLE8, 0, 10), "");  // blank, no range applied
 }
@@ -288,6 +291,42 @@ TEST_F(CellEditorTest, NotANumberIsRefused) {
   EXPECT_EQ(con::screenText(34, 24, 13), "invalid value");
 }
 
+TEST_F(CellEditorTest, SeparatorsOfADefinitionFileAreRefused) {
+  // The flag sets of the acronyms table's Acronym, Units and Comments columns.
+  constexpr int ACRONYM = VERIFY_NOBLANKS | VERIFY_NOSEPARATORS;
+  constexpr int UNITS = VERIFY_TIDY | VERIFY_NOSEPARATORS;
+  constexpr int FORMAT = VERIFY_NOBLANKS | VERIFY_UPPER | VERIFY_FORMAT | VERIFY_NOSEPARATORS;
+  struct Case {
+    int verify;
+    const char* typed;
+    const char* message;  // nullptr: accepted
+    const char* result;
+  };
+  const std::vector<Case> cases = {
+      {ACRONYM, "DE,PTH", "invalid value", nullptr},
+      {ACRONYM, "DE PTH", nullptr, "DEPTH"},
+      {UNITS, "m; s", "invalid value", nullptr},
+      {UNITS, " m / s ", nullptr, "m / s"},
+      {VERIFY_NOSEPARATORS, "one, two", "invalid value", nullptr},
+      {VERIFY_NOSEPARATORS, "one: two = 3", nullptr, "one: two = 3"},
+      {FORMAT, "f12,3", "invalid format", nullptr},  // the more telling message
+  };
+  for (const Case& c : cases) {
+    dev.seen.clear();
+    dev.type(c.typed).key(13);
+    if (c.message) dev.key(27);
+    const std::string result = Field("old", START_EMPTY, TEXT21, 0, 41, c.verify);
+    if (c.message) {
+      EXPECT_EQ(result, "old") << c.typed;
+      EXPECT_EQ(outkey, 27) << c.typed;
+      EXPECT_NE(dev.seen.back().row24.find(c.message), std::string::npos) << c.typed;
+    } else {
+      EXPECT_EQ(result, c.result) << c.typed;
+      EXPECT_EQ(outkey, 13) << c.typed;
+    }
+  }
+}
+
 // ---- editing a cell of a list on screen ----
 
 class DoEditTest : public CellEditorTest {
@@ -351,6 +390,86 @@ TEST_F(DoEditTest, NumericCellsStoreTheNumberOrBlank) {
   dev.ext(END).key('7').ext(UP);
   EXPECT_EQ(DoEdit(0, 3, START_RIGHT, 1), 72 * 256);
   EXPECT_EQ(ListGetValue(Col(1, 3), 0), 1.75);
+}
+
+// What a numeric cell does with a typed text: the number stored, refused
+// with "invalid value" (the edit stays open and the cell keeps its value),
+// or the blank value. The first character starts the edit as a key typed on
+// the table does; an integer cell takes only "-", ".", "/" and digits after
+// it, so its table holds texts made of those.
+TEST_F(DoEditTest, TypedNumbersAreTakenWholeOrRefused) {
+  struct Case {
+    const char* typed;
+    std::optional<double> stored;  // nullopt: refused
+  };
+  const std::vector<Case> integerCases = {
+      {"7", 7},           {"-12", -12},      {"+5", 5},         {"007", 7},      {"-0", 0},
+      {" 42", 42},        {"4.5", {}},       {"5.", {}},        {".5", {}},      {"---9", {}},
+      {"/", {}},          {"-", {}},         {"1.2.3-", {}},    {"9-9", {}},     {"1/2", {}},
+      {"a", {}},          {" ", 0},  // blank: an integer cell's blank value is 0
+  };
+  const std::vector<Case> doubleCases = {
+      {"1.5", 1.5},       {"-.5", -0.5},     {"5.", 5},         {"+2", 2},       {"1e3", 1000},
+      {"2.5E-1", 0.25},   {"  42  ", 42},    {"007", 7},        {"abc", {}},     {"x y", {}},
+      {"---9", {}},       {"/", {}},         {"-- --5", {}},    {"99a", {}},     {"1.2.3-", {}},
+      {"1,5", {}},        {"0x10", {}},      {"inf", {}},       {"nan", {}},     {"1e", {}},
+      {".", {}},          {"1 2", {}},       {"O", {}},  // a letter O for a zero
+      {"   ", BLANKVALUE},
+  };
+  struct Column {
+    int column;
+    const std::vector<Case>& cases;
+  };
+  for (const Column& col : {Column{1, integerCases}, Column{3, doubleCases}}) {
+    for (const Case& c : col.cases) {
+      ThreeDump();
+      const double before = ListGetValue(Col(1, col.column), 0);
+      saved = 1;
+      dev.seen.clear();
+      dev.type(c.typed + 1).key(13);
+      if (!c.stored) dev.key(27);
+      const uint16_t out = DoEdit(0, col.column, static_cast<uint8_t>(c.typed[0]), 1);
+      const std::string what = "column " + std::to_string(col.column) + " \"" + c.typed + "\"";
+      EXPECT_TRUE(dev.keys.empty()) << what;
+      if (c.stored) {
+        EXPECT_EQ(out, 13) << what;
+        EXPECT_EQ(ListGetValue(Col(1, col.column), 0), *c.stored) << what;
+        EXPECT_EQ(con::screenRow(24), std::string(80, ' ')) << what;
+      } else {
+        // Enter did not end the edit: the editor read on until Esc.
+        EXPECT_EQ(out, 27) << what;
+        EXPECT_EQ(dev.seen.back().row24.find("invalid value"), 33u) << what;
+        EXPECT_EQ(ListGetValue(Col(1, col.column), 0), before) << what;
+        EXPECT_EQ(saved, 1) << what;
+      }
+      ListOff(1);
+      con::window(1, 1, 80, 25);
+      con::textattr(0);
+      con::clrscr();
+    }
+  }
+}
+
+TEST_F(DoEditTest, ARefusedNumberShowsOnLine24AndTheEditStaysOpen) {
+  ThreeDump();
+  // A letter O typed for a zero into the double cell of row 1 (screen row 6).
+  const int left = Col(1, 3)->columnLeft;
+  dev.type("1O").key(13);
+  dev.key(8).type("0").key(13);
+  EXPECT_EQ(DoEdit(1, 3, START_EMPTY, 1), 13);
+  ASSERT_EQ(dev.seen.size(), 6u);
+  // The wait after the refusal: the message centred on line 24 in red on
+  // white, and the edit window still over the cell with the text and cursor.
+  const Seen& after = dev.seen[3];
+  EXPECT_EQ(after.row24, std::string(33, ' ') + "invalid value" + std::string(34, ' '));
+  EXPECT_EQ(after.messageAttr, Attr(4, 15));
+  EXPECT_EQ(after.cy, Line(1));
+  EXPECT_EQ(after.cx, left + 2);
+  EXPECT_EQ(dev.bells, 1);
+  // Once a number is accepted the message goes and the cell holds it.
+  EXPECT_EQ(con::screenRow(24), std::string(80, ' '));
+  EXPECT_EQ(ListGetValue(Col(1, 3), 1), 10);
+  EXPECT_EQ(Text(1, 3, 1), "10");
 }
 
 TEST_F(DoEditTest, WrapModeGrowsDownwardAndTheRowsBelowAreRedrawn) {

@@ -77,19 +77,45 @@ TEST_F(ModelTest, FillWidensTheColumn) {
 }
 
 TEST_F(ModelTest, NumericCellsFromTextOrValue) {
-  struct Case { uint8_t itemtype; const char* text; double value; double stored; };
+  // written false: the text is no number, so the fill is refused and no row
+  // is appended (an empty slot reads as 0).
+  struct Case { uint8_t itemtype; const char* text; double value; bool written; double stored; };
   const Case cases[] = {
-      {2, "-5", 0, -5},         {2, "  +12abc", 0, 12},  {2, "x", 7, 0},
-      {2, "", -3.9, -3},        {2, "", BLANKVALUE, 0},  // an emptied integer cell holds 0
-      {2, "99999", 0, 32767},   {2, "", -40000, -32768}, // 16 bits saturate
-      {4, "2.5e1junk", 0, 25},  {4, "", 1.25, 1.25},     {4, "", BLANKVALUE, BLANKVALUE},
-      {8, "abc", 5, 0},         {8, "", -0.125, -0.125},
+      {2, "-5", 0, true, -5},          {2, "  +12abc", 0, false, 0}, {2, "x", 7, false, 0},
+      {2, "", -3.9, true, -3},         {2, "", BLANKVALUE, true, 0},  // an emptied integer cell holds 0
+      {2, "99999", 0, true, 32767},    {2, "", -40000, true, -32768}, // 16 bits saturate
+      {2, " 12 ", 0, true, 12},        {2, "4.5", 0, false, 0},       {2, "  ", 7, true, 0},
+      {4, "2.5e1junk", 0, false, 0},   {4, "2.5e1", 0, true, 25},     {4, "", 1.25, true, 1.25},
+      {4, "", BLANKVALUE, true, BLANKVALUE},
+      {8, "abc", 5, false, 0},         {8, "", -0.125, true, -0.125}, {8, "  ", 5, true, BLANKVALUE},
   };
   for (const Case& c : cases) {
     ListNew(0, "");
     ListFillInit(0, 0, "n", c.itemtype, 0, 0, 0, 3);
-    ListFill(0, 0, 0, c.text, c.value);
+    EXPECT_EQ(ListFill(0, 0, 0, c.text, c.value), c.written) << int(c.itemtype) << " \"" << c.text << "\"";
+    EXPECT_EQ(Col(0, 0)->qtyInColumn, c.written ? 1 : 0) << int(c.itemtype) << " \"" << c.text << "\"";
     EXPECT_EQ(ListGetValue(Col(0, 0), 0), c.stored) << int(c.itemtype) << " \"" << c.text << "\" " << c.value;
+  }
+}
+
+TEST_F(ModelTest, ATextThatIsNoNumberLeavesTheCellAsItWas) {
+  struct Case { uint8_t itemtype; const char* junk; };
+  for (const Case& c : {Case{2, "99a"}, Case{2, "---9"}, Case{8, "1.2.3-"}, Case{8, "-- --5"}, Case{8, "/"},
+                        Case{8, "nan"}, Case{8, "1,5"}}) {
+    ListNew(0, "");
+    ListFillInit(0, 0, "n", c.itemtype, 0, 0, 0, 3);
+    ListFill(0, 0, 0, "", 3);
+    const int width = Col(0, 0)->columnWidth;
+    EXPECT_FALSE(ListFill(0, 0, 0, c.junk, 0)) << c.junk;
+    EXPECT_FALSE(FillListRow(Col(0, 0), 0, c.junk, 0)) << c.junk;
+    EXPECT_EQ(ListGetValue(Col(0, 0), 0), 3) << c.junk;
+    // Appending past the end is refused as a whole: no rows in between either.
+    EXPECT_FALSE(ListFill(0, 0, 4, c.junk, 0)) << c.junk;
+    EXPECT_EQ(Col(0, 0)->qtyInColumn, 1) << c.junk;
+    EXPECT_EQ(Col(0, 0)->columnWidth, width) << c.junk;
+    // A new row is not made from it, and the slot stays empty.
+    EXPECT_FALSE(ListNewRow(Col(0, 0), 5, c.junk, 0)) << c.junk;
+    EXPECT_FALSE(Col(0, 0)->item[5]) << c.junk;
   }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
+#include "case_names.h"
 #include "utils/zemutils.h"
 
 namespace {
@@ -27,6 +29,8 @@ std::string run(Tidy op, const char* in) {
   EXPECT_EQ(buf[s.size() + 1], 'Z') << "wrote past the text";
   return buf;
 }
+
+void PrintTo(const TidyCase& c, std::ostream* os) { *os << c.name << " on " << casenames::Quoted(c.in); }
 
 class TidyTest : public ::testing::TestWithParam<TidyCase> {};
 
@@ -55,7 +59,10 @@ const TidyCase kTidyCases[] = {
     {"Allspace", strRemoveAllspace, "   ", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Helpers, TidyTest, ::testing::ValuesIn(kTidyCases));
+INSTANTIATE_TEST_SUITE_P(Helpers, TidyTest, ::testing::ValuesIn(kTidyCases),
+                         [](const ::testing::TestParamInfo<TidyCase>& info) {
+                           return casenames::CaseName(info.index, info.param.name, info.param.in);
+                         });
 
 TEST(StrposTest, FindsTheFirstOccurrenceOnly) {
   EXPECT_EQ(strpos("IALXDEFG", 'I'), 0);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <ostream>
 #include <string>
 
+#include "case_names.h"
 #include "utils/validation.h"
 
 namespace {
@@ -28,6 +32,10 @@ struct NameCase {
   char trim;
   const char* out;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << casenames::Quoted(c.in) << (c.trim ? " without extension" : "");
+}
 
 class FileNameTest : public ::testing::TestWithParam<NameCase> {};
 
@@ -55,7 +63,10 @@ const NameCase kNames[] = {
     {"  ", '.', "__"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Names, FileNameTest, ::testing::ValuesIn(kNames));
+INSTANTIATE_TEST_SUITE_P(Names, FileNameTest, ::testing::ValuesIn(kNames),
+                         [](const ::testing::TestParamInfo<NameCase>& info) {
+                           return casenames::CaseName(info.index, info.param.in) + (info.param.trim ? "_noext" : "");
+                         });
 
 TEST_F(ValidationTest, LongNamesAreCutToTheResultBuffer) {
   std::string name(150, 'n');
@@ -66,6 +77,8 @@ struct FormatCase {
   const char* format;
   bool valid;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << casenames::Quoted(c.format); }
 
 class FormatCheckTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -87,7 +100,11 @@ const FormatCase kFormats[] = {
     {"-F1", false},   {"I-6", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Formats, FormatCheckTest, ::testing::ValuesIn(kFormats));
+INSTANTIATE_TEST_SUITE_P(Formats, FormatCheckTest, ::testing::ValuesIn(kFormats),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) {
+                           return casenames::CaseName(info.index, info.param.format) +
+                                  (info.param.valid ? "_valid" : "_invalid");
+                         });
 
 TEST(FormatTypeTest, CodesFollowTheLetterOrder) {
   const char* letters = "IALXDEFG";
@@ -122,6 +139,8 @@ struct VerifyCase {
   int code;
   const char* out;
 };
+
+void PrintTo(const VerifyCase& c, std::ostream* os) { *os << "bits " << c.bits << " on " << casenames::Quoted(c.in); }
 
 class VerifyTest : public ::testing::TestWithParam<VerifyCase> {};
 
@@ -161,9 +180,57 @@ const VerifyCase kVerify[] = {
     {22, "f12.dfn", 0, "F12"},
     // Tidy runs last, after a failing check.
     {48, "  bad  format ", 7, "bad format"},
+    // No separator of a definition file: checked on the tidied text.
+    {64, "a,b", 3, "a,b"},
+    {64, "m;s", 3, "m;s"},
+    {64, "m/s: x = 1", 0, "m/s: x = 1"},
+    {64, "", 0, ""},
+    {VERIFY_TIDY | VERIFY_NOSEPARATORS, "  one ,  two ", 3, "one , two"},
+    {VERIFY_NOBLANKS | VERIFY_NOSEPARATORS, "DE PTH", 0, "DEPTH"},
+    {VERIFY_NOBLANKS | VERIFY_UPPER | VERIFY_NOSEPARATORS, "h;d", 3, "H;D"},
+    // A format that fails keeps the format's code.
+    {VERIFY_NOBLANKS | VERIFY_UPPER | VERIFY_FORMAT | VERIFY_NOSEPARATORS, "f12,3", 7, "F12,3"},
+    {VERIFY_NOBLANKS | VERIFY_UPPER | VERIFY_FORMAT | VERIFY_NOSEPARATORS, "f12.3", 0, "F12.3"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Bits, VerifyTest, ::testing::ValuesIn(kVerify));
+INSTANTIATE_TEST_SUITE_P(Bits, VerifyTest, ::testing::ValuesIn(kVerify),
+                         [](const ::testing::TestParamInfo<VerifyCase>& info) {
+                           return casenames::CaseName(info.index, "bits" + std::to_string(info.param.bits),
+                                                      info.param.in);
+                         });
+
+TEST(ReadNumberTest, TakesOnlyAWholeNumber) {
+  struct Case {
+    const char* text;
+    std::optional<double> whole, decimal;  // nullopt: no number
+  };
+  const Case cases[] = {
+      {"7", 7, 7},           {"-12", -12, -12},       {"+5", 5, 5},           {"007", 7, 7},
+      {"  42 ", 42, 42},     {"-0", 0, 0},            {"4.5", {}, 4.5},       {"4.0", {}, 4},
+      {"5.", {}, 5},         {".5", {}, 0.5},         {"-.5", {}, -0.5},      {"1e3", {}, 1000},
+      {"2.5E-1", {}, 0.25},  {"1e+2", {}, 100},       {"abc", {}, {}},        {"x y", {}, {}},
+      {"---9", {}, {}},      {"/", {}, {}},           {"-- --5", {}, {}},     {"99a", {}, {}},
+      {"1.2.3-", {}, {}},    {"1,5", {}, {}},         {"0x10", {}, {}},       {"inf", {}, {}},
+      {"-infinity", {}, {}}, {"nan", {}, {}},         {"1e", {}, {}},         {"1e+", {}, {}},
+      {"e5", {}, {}},        {".", {}, {}},           {"-", {}, {}},          {"+", {}, {}},
+      {"1 2", {}, {}},       {"+-1", {}, {}},         {"1.5.", {}, {}},       {"\t7", {}, {}},
+      {"", {}, {}},          {"   ", {}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadNumber(c.text, NumberForm::whole), c.whole) << '"' << c.text << '"';
+    EXPECT_EQ(ReadNumber(c.text, NumberForm::decimal), c.decimal) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(ReadNumber(nullptr, NumberForm::decimal), std::nullopt);
+}
+
+TEST(ReadNumberTest, NumbersBeyondTheRangeOfADouble) {
+  // Read as far as a double goes, so a range check can refuse them.
+  EXPECT_EQ(ReadNumber("1e999", NumberForm::decimal), HUGE_VAL);
+  EXPECT_EQ(ReadNumber("-1e999", NumberForm::decimal), -HUGE_VAL);
+  EXPECT_EQ(ReadNumber("1e-999", NumberForm::decimal), 0);
+  const std::string digits(400, '9');
+  EXPECT_EQ(ReadNumber(digits.c_str(), NumberForm::whole), HUGE_VAL);
+}
 
 TEST_F(ValidationTest, AReplacementNameIsCutToTheBuffer) {
   // A buffer of 4 characters cannot take "BAD_NAME" whole.
