@@ -4,11 +4,16 @@
 
 #include "defn/library_file.h"
 #include "lists/cell_editor.h"
+#include "lists/file_chooser.h"
+#include "platform/text_file.h"
 #include "screen/boxes.h"
 
 void LoadConfigure() {
   // Read at start with no working directory set: the current directory.
-  if (!OpenFile(CONFIGFILE, "r", 0, ' ')) return;
+  // Opened on the stream directly, not through OpenFile: whatever keeps the
+  // file from being read (missing, or not a regular file, such as a FIFO
+  // that would hang the start) is passed over without a message.
+  if (!stream.open(CONFIGFILE, fio::Mode::Read, workpath.view())) return;
   int value = 0;
   // Kept as 0 or 1, the two values the Options menu itself sets.
   if (stream.readInt(value)) wrap = value != 0 ? 1 : 0;
@@ -16,6 +21,10 @@ void LoadConfigure() {
 }
 
 void SaveConfigure() {
+  // A configuration name standing for something else than a regular file (a
+  // link to /dev/null, a FIFO) is the user's way of keeping no settings:
+  // left alone, without a message at every end.
+  if (fio::kindOf(CONFIGFILE, workpath.view()) == fio::Kind::Other) return;
   // Action 2: replaced without a question; OpenFile reports a file that
   // cannot be created.
   if (!OpenFile(CONFIGFILE, "w", 2, ' ')) return;

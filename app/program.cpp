@@ -1,14 +1,21 @@
 #include "app/program.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 
+#include "app/configure.h"
 #include "app/vurnzem.h"
+#include "defn/library_file.h"
+#include "lists/cell_editor.h"
 #include "platform/console.h"
 #include "platform/device.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/terminal_device.h"
+#include "screen/screenio.h"
 
 namespace {
 
@@ -22,16 +29,30 @@ const char* const usage =
     "  --version  show the version\n"
     "  --keys     key check: show the codes each key gives (Esc twice ends)\n";
 
-// Runs one full-screen session on the terminal.
-int onTerminal(int (*run)()) {
+// Runs one full-screen session on the terminal. `mayEnd` tells the
+// too-small notice whether its leave key may end the program; taking it
+// leaves `run` with EndRequested and ends the session with status 0.
+int onTerminal(int (*run)(), std::function<bool()> mayEnd) {
   con::TerminalDevice terminal;
+  terminal.setMayEnd(std::move(mayEnd));
   std::string error;
   if (!terminal.open(error)) {
     std::fprintf(stderr, "vurnzem: %s\n", error.c_str());
     return 1;
   }
   con::setDevice(&terminal);
-  int status = run();
+  int status = 0;
+  try {
+    status = run();
+  } catch (const con::EndRequested&) {
+    // Left from the too-small notice: the last screen is a cleared one, as
+    // at any end.
+    con::window(1, 1, con::width(), con::height());
+    con::textattr(7);
+    con::clrscr();
+    con::setCursorVisible(true);
+    status = 0;
+  }
   // The last screen goes out before the terminal is given back: after a
   // resize some terminals keep the alternate screen's cells on the normal
   // one, and the program's last screen is a cleared one.
@@ -39,6 +60,32 @@ int onTerminal(int (*run)()) {
   con::setDevice(nullptr);
   terminal.close();
   return status;
+}
+
+// The editor. Left from the too-small notice (only ever with nothing
+// unsaved), the steps of a normal end after the editor follow: the
+// configuration file is written and the screen cleared. A write that the key
+// interrupted is dropped, not committed.
+int runEditor() {
+  try {
+    return VURNZEMmain();
+  } catch (const con::EndRequested&) {
+  }
+  stream.abandon();
+  sourceStream.abandon();
+  destStream.abandon();
+  SaveConfigure();  // Q again on the notice over a message here still leaves
+  ClearScreen();
+  return 0;
+}
+
+// Writes one of the texts asked for on the command line; a failed write
+// (a full disk, a closed output) is said on standard error.
+int printText(const char* text, const char* what) {
+  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  const int err = errno;
+  std::fprintf(stderr, "vurnzem: cannot write the %s: %s\n", what, std::strerror(err));
+  return 1;
 }
 
 // What the key check shows for a key: the text for a console key.
@@ -88,17 +135,13 @@ int keyCheck() {
 }
 
 int vurnzemMain(int argc, char** argv) {
-  if (argc <= 1) return onTerminal(VURNZEMmain);
+  // Nothing is lost by ending while nothing is unsaved; the key check holds
+  // nothing at all.
+  if (argc <= 1) return onTerminal(runEditor, [] { return saved != 0; });
   std::string arg = argv[1];
-  if (argc == 2 && arg == "--help") {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  if (argc == 2 && arg == "--version") {
-    std::puts("vurnzem 2.0");
-    return 0;
-  }
-  if (argc == 2 && arg == "--keys") return onTerminal(keyCheck);
+  if (argc == 2 && arg == "--help") return printText(usage, "help text");
+  if (argc == 2 && arg == "--version") return printText("vurnzem 2.0\n", "version");
+  if (argc == 2 && arg == "--keys") return onTerminal(keyCheck, [] { return true; });
   std::fprintf(stderr, "vurnzem: unknown argument \"%s\"\n", argc == 2 ? arg.c_str() : argv[argc - 1]);
   std::fputs(usage, stderr);
   return 2;

@@ -19,6 +19,11 @@ class Device {
   virtual void bell() = 0;
 };
 
+// Thrown from a key read when the user took a way out that the device
+// offered (the leave key of the too-small terminal's notice); the program
+// catches it where it ends normally.
+struct EndRequested {};
+
 // The device in use; without one, the console draws nowhere, the bell is
 // silent and reading a key is a programming error.
 void setDevice(Device* device);

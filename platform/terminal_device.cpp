@@ -75,9 +75,69 @@ std::string withoutPadding(const std::string& s) {
 
 TerminalDevice::~TerminalDevice() { close(); }
 
-std::string TerminalDevice::smallNotice(int width, int height) {
-  return "The terminal is too small: please make it at least " + std::to_string(width) + " x " +
-         std::to_string(height) + ".";
+namespace {
+
+// The text in rows of at most `cols` characters, broken at blanks; a word
+// longer than a row is cut across rows.
+std::vector<std::string> wrapText(const std::string& text, int cols) {
+  const size_t width = cols < 1 ? 1 : static_cast<size_t>(cols);
+  std::vector<std::string> rows;
+  std::string row;
+  size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    at = end;
+    if (!row.empty() && row.size() + 1 + word.size() <= width) {
+      row += ' ' + word;
+      continue;
+    }
+    if (!row.empty()) rows.push_back(row);
+    while (word.size() > width) {
+      rows.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    row = word;
+  }
+  if (!row.empty()) rows.push_back(row);
+  return rows;
+}
+
+}  // namespace
+
+std::vector<std::string> TerminalDevice::smallNotice(int width, int height, Leave leave, int cols, int rows) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  const std::string need = "The terminal is too small: please make it at least " + size + ".";
+  const std::string shortNeed = "Too small: needs " + size + ".";
+  std::string way, shortWay;
+  if (leave == Leave::Offered) {
+    way = "Or press Q to leave VURN-ZEM: nothing is unsaved.";
+    shortWay = "Q leaves.";
+  } else if (leave == Leave::Unsaved) {
+    way = "There are unsaved changes, so Q does not leave: make the terminal larger to go on and save them.";
+    shortWay = "Unsaved: enlarge.";
+  }
+  const size_t room = rows < 1 ? 0 : static_cast<size_t>(rows);
+  auto join = [](std::vector<std::string> a, const std::vector<std::string>& b, bool gap) {
+    if (gap && !a.empty() && !b.empty()) a.push_back("");
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  std::vector<std::string> full = join(wrapText(need, cols), wrapText(way, cols), true);
+  if (full.size() <= room) return full;
+  std::vector<std::string> tight = join(wrapText(need, cols), wrapText(way, cols), false);
+  if (tight.size() <= room) return tight;
+  std::vector<std::string> brief = join(wrapText(shortNeed, cols), wrapText(shortWay, cols), false);
+  if (brief.size() <= room) return brief;
+  // Hardly any rows: the way out comes first, then as much as fits.
+  brief = join(wrapText(shortWay, cols), wrapText(shortNeed, cols), false);
+  brief.resize(room);
+  return brief;
 }
 
 bool TerminalDevice::open(std::string& error) {
@@ -111,6 +171,9 @@ bool TerminalDevice::open(std::string& error) {
   keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   set_escdelay(40);  // after newterm, or an ESCDELAY in the environment wins
+  // Every update is drawn whole, cursor included, even with keys waiting:
+  // curses would otherwise stop part way and leave the cursor elsewhere.
+  typeahead(-1);
   setupColours();
   bindKeys();
   term::setRestoreBytes(withoutPadding(capability("sgr0") + capability("cnorm") + capability("rmkx") +
@@ -207,10 +270,20 @@ void TerminalDevice::bindKeys() {
 
 bool TerminalDevice::tooSmall() const { return LINES < con::height() || COLS < con::width(); }
 
+TerminalDevice::Leave TerminalDevice::leaveOffer() const {
+  if (!mayEnd_) return Leave::NotOffered;
+  return mayEnd_() ? Leave::Offered : Leave::Unsaved;
+}
+
+void TerminalDevice::leaveOnKey(int key) const {
+  if (isLeaveKey(key) && mayEnd_ && mayEnd_()) throw EndRequested{};
+}
+
 void TerminalDevice::showNotice() {
   werase(stdscr);
   wattrset(stdscr, A_NORMAL);
-  mvwaddstr(stdscr, 0, 0, smallNotice(con::width(), con::height()).c_str());
+  const std::vector<std::string> rows = smallNotice(con::width(), con::height(), leaveOffer(), COLS, LINES);
+  for (size_t y = 0; y < rows.size(); ++y) mvwaddnstr(stdscr, static_cast<int>(y), 0, rows[y].c_str(), COLS);
   curs_set(0);
   lastCursor_ = 0;
   wrefresh(stdscr);
@@ -302,7 +375,10 @@ int TerminalDevice::readKey() {
     }
     kbd::DecodedKey d = kbd::decodeKey(i.in, following, bindings_);
     if (following && !d.usedFollowing) pending_.push_front(*following);
-    if (tooSmall()) continue;  // the user cannot see what a key would do
+    if (tooSmall()) {  // the user cannot see what a key would do
+      leaveOnKey(d.key);
+      continue;
+    }
     if (d.key >= 0) return d.key;
   }
 }
@@ -319,7 +395,11 @@ bool TerminalDevice::keyWaiting() {
       continue;
     }
     // Inputs that are no key at all would make a key seem to wait.
-    if (!tooSmall() && kbd::decodeKey(i.in, std::nullopt, bindings_).key >= 0) pending_.push_back(i.in);
+    const int key = kbd::decodeKey(i.in, std::nullopt, bindings_).key;
+    if (tooSmall())
+      leaveOnKey(key);
+    else if (key >= 0)
+      pending_.push_back(i.in);
   }
   return true;
 }

@@ -5,6 +5,7 @@
 // (noticed while waiting for a key) and a crash (terminal_signals.h).
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ class TerminalDevice : public Device {
   TerminalDevice(const TerminalDevice&) = delete;
   TerminalDevice& operator=(const TerminalDevice&) = delete;
 
+  // The question asked before the too-small notice offers its leave key: may
+  // the program end now, with nothing lost? The program knows, the device
+  // does not. Without one the notice offers no way out. Set before open().
+  void setMayEnd(std::function<bool()> mayEnd) { mayEnd_ = std::move(mayEnd); }
+
   // Takes over the terminal on standard input and output. False, with the
   // reason in `error` (no "vurnzem:" in front), when they are not a terminal,
   // no UTF-8 locale can be had or the terminal type is unknown.
@@ -32,13 +38,25 @@ class TerminalDevice : public Device {
   void present() override;
   // Blocks for a key. When an end signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT)
   // arrives meanwhile, ends the program with status 128 + the signal (the
-  // atexit hook closes the device): nothing is saved on a signal.
+  // atexit hook closes the device): nothing is saved on a signal. While the
+  // terminal is too small keys are not taken, but the leave key (Q) throws
+  // EndRequested when the program may end.
   int readKey() override;
   bool keyWaiting() override;
   void bell() override;
 
-  // The notice shown while the terminal is smaller than the console.
-  static std::string smallNotice(int width, int height);
+  // What the too-small notice says about leaving.
+  enum class Leave {
+    NotOffered,
+    Offered,  // Q ends the program
+    Unsaved,  // Q does not: changes would be lost
+  };
+  // The key that leaves from the notice.
+  static bool isLeaveKey(int key) { return key == 'q' || key == 'Q'; }
+  // The notice shown while the terminal is smaller than the console's
+  // width x height, laid out for a cols x rows terminal: wrapped at blanks,
+  // shortened when it would not fit, never wider or longer than the terminal.
+  static std::vector<std::string> smallNotice(int width, int height, Leave leave, int cols, int rows);
 
  private:
   struct Input {
@@ -50,6 +68,8 @@ class TerminalDevice : public Device {
   void onResize();
   bool tooSmall() const;
   void showNotice();
+  Leave leaveOffer() const;
+  void leaveOnKey(int key) const;
   void setupColours();
   void bindKeys();
   int pairIndex(int fg, int bg) const;
@@ -63,6 +83,7 @@ class TerminalDevice : public Device {
   int colourMode_ = 0;                  // 0 none, 8 eight colours + bold, 16 sixteen colours
   int lastCursor_ = -1;                 // curs_set state sent last
   bool noticeShown_ = false;
+  std::function<bool()> mayEnd_;
 };
 
 }  // namespace con

@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace fio {
 
@@ -50,6 +51,26 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 bool isRegularFile(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is no
+// link); a relative link is read from the link's own folder. Empty when the
+// chain does not end.
+std::string followLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::vector<char> buf(PATH_MAX);
+    const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return path;
+    std::string to(buf.data(), static_cast<std::size_t>(n));
+    if (to[0] != '/') {
+      const std::size_t slash = path.rfind('/');
+      if (slash != std::string::npos) to = path.substr(0, slash + 1) + to;
+    }
+    path = to;
+  }
+  return {};
 }
 
 bool isBlank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -98,6 +119,12 @@ bool exists(std::string_view name, std::string_view base) {
   return ::stat(resolvePath(name, base).c_str(), &st) == 0;
 }
 
+Kind kindOf(std::string_view name, std::string_view base) {
+  struct stat st;
+  if (::stat(resolvePath(name, base).c_str(), &st) != 0) return Kind::Missing;
+  return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
+}
+
 bool removeFile(std::string_view name, std::string_view base) {
   return ::unlink(resolvePath(name, base).c_str()) == 0;
 }
@@ -128,55 +155,81 @@ bool TextFile::open(std::string_view name, Mode mode, std::string_view base) {
   close();
   mode_ = mode;
   lastErrno_ = 0;
+  notRegular_ = false;
   path_ = resolvePath(name, base);
   if (mode != Mode::Read) {
     inject_ = pendingFailure;
     pendingFailure = InjectedFailure::None;
   }
 
-  if (mode == Mode::Read) {
-    fp_ = std::fopen(path_.c_str(), "rb");
-    if (!fp_) {
-      lastErrno_ = errno;
-      return false;
-    }
-    struct stat st;
-    if (::fstat(fileno(fp_), &st) == 0 && S_ISDIR(st.st_mode)) {
-      std::fclose(fp_);
-      clearState();
-      lastErrno_ = EISDIR;
-      return false;
-    }
-    return true;
-  }
+  if (mode == Mode::Read) return openRead();
+  if (mode == Mode::SafeWrite) return openSafeWrite();
 
-  if (mode == Mode::Write) {
-    fp_ = std::fopen(path_.c_str(), "wb");
-    if (!fp_) {
-      lastErrno_ = errno;
-      clearState();
-      return false;
-    }
-    return true;
-  }
-
-  // SafeWrite: the new content goes into a hidden file in the same folder (a
-  // rename is only atomic within one file system); a link is followed so the
-  // file it points at is the one replaced.
-  target_ = path_;
-  struct stat st;
-  if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(target_.c_str(), nullptr)) {
-      target_ = real;
-      std::free(real);
-    }
-  }
-  bool targetExists = ::stat(target_.c_str(), &st) == 0;
-  if (targetExists && S_ISDIR(st.st_mode)) {
-    lastErrno_ = EISDIR;
+  fp_ = std::fopen(path_.c_str(), "wb");
+  if (!fp_) {
+    lastErrno_ = errno;
     clearState();
     return false;
   }
+  return true;
+}
+
+bool TextFile::refuseNotRegular(int err) {
+  notRegular_ = true;
+  lastErrno_ = err;
+  clearState();
+  return false;
+}
+
+bool TextFile::openRead() {
+  // Looked at before opening, since opening a FIFO or a device may itself
+  // wait or act; opened without waiting and looked at again, in case the
+  // name was replaced in between; then read as usual (blocking).
+  struct stat st;
+  if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return refuseNotRegular(S_ISDIR(st.st_mode) ? EISDIR : 0);
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    lastErrno_ = errno;
+    clearState();
+    return false;
+  }
+  if (::fstat(fd, &st) != 0) {
+    lastErrno_ = errno;
+    ::close(fd);
+    clearState();
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return refuseNotRegular(S_ISDIR(st.st_mode) ? EISDIR : 0);
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  fp_ = ::fdopen(fd, "rb");
+  if (!fp_) {
+    lastErrno_ = errno;
+    ::close(fd);
+    clearState();
+    return false;
+  }
+  return true;
+}
+
+bool TextFile::openSafeWrite() {
+  // The new content goes into a hidden file in the same folder (a rename is
+  // only atomic within one file system); links are followed so the file
+  // they point at is the one replaced and the links stay as they are.
+  target_ = followLinks(path_);
+  if (target_.empty()) {
+    lastErrno_ = ELOOP;
+    clearState();
+    return false;
+  }
+  struct stat st;
+  const bool targetExists = ::stat(target_.c_str(), &st) == 0;
+  // A rename would put a regular file in the place of a device or a FIFO.
+  if (targetExists && !S_ISREG(st.st_mode)) return refuseNotRegular(S_ISDIR(st.st_mode) ? EISDIR : 0);
   // A rename would replace a read-only file as long as its folder is
   // writable; a file marked read-only stays as it is, for root too.
   if (targetExists && (::access(target_.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)) {
@@ -247,6 +300,13 @@ bool TextFile::close() {
   }
 
   if (mode_ == Mode::SafeWrite) {
+    struct stat st;
+    // Put in the place of something else since the open: left alone too.
+    if (ok && ::lstat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      notRegular_ = true;
+      lastErrno_ = S_ISDIR(st.st_mode) ? EISDIR : 0;
+      ok = false;
+    }
     if (ok) {
       if (inject_ == InjectedFailure::Rename) {
         lastErrno_ = EIO;
@@ -285,7 +345,8 @@ void TextFile::abandon() {
 }
 
 std::string TextFile::errorText() const {
-  return lastErrno_ ? std::string(std::strerror(lastErrno_)) : std::string();
+  if (lastErrno_) return std::string(std::strerror(lastErrno_));
+  return notRegular_ ? std::string("not a regular file") : std::string();
 }
 
 // --- reading ---

@@ -25,13 +25,21 @@ std::string resolvePath(std::string_view name, std::string_view base);
 
 // True when something of that name (after resolution) exists.
 bool exists(std::string_view name, std::string_view base = "");
+
+// What a name (after resolution, links followed) stands for. Only a regular
+// file is read or replaced: a FIFO or a terminal would block a read, a device
+// such as /dev/zero never ends, and a save would put a file in a device's place.
+enum class Kind { Missing, Regular, Other };
+Kind kindOf(std::string_view name, std::string_view base = "");
 // Deletes the file; false when it could not be deleted.
 bool removeFile(std::string_view name, std::string_view base = "");
 
 enum class Mode {
-  Read,
-  Write,      // truncates the file in place
-  SafeWrite,  // writes beside the file and replaces it only on a good close
+  Read,       // a regular file only; anything else is refused without waiting
+  Write,      // truncates the file in place, whatever it is
+  SafeWrite,  // writes beside the file and replaces it only on a good close;
+              // links are followed, and a target that is not a regular file
+              // (a device, a FIFO, a socket, a folder) is refused
 };
 
 enum class InjectedFailure { None, Write, Flush, Rename };
@@ -62,6 +70,9 @@ class TextFile {
   const std::string& path() const { return path_; }
   // The system's text for the last failure, or empty.
   std::string errorText() const;
+  // True when the last open() was refused because the name stands for
+  // something other than a regular file.
+  bool notRegular() const { return notRegular_; }
 
   // --- reading ---
   // The next character with line ends turned into "\n", or EOF at the end.
@@ -94,6 +105,9 @@ class TextFile {
   bool scanNumber(std::string& out, bool integer);
   bool failWrite(int err);
   void clearState();
+  bool refuseNotRegular(int err);
+  bool openRead();
+  bool openSafeWrite();
 
   std::FILE* fp_ = nullptr;
   Mode mode_ = Mode::Read;
@@ -104,6 +118,7 @@ class TextFile {
   std::string pushback_;  // characters read ahead, last one first out
   bool writeFailed_ = false;
   int lastErrno_ = 0;
+  bool notRegular_ = false;
 };
 
 // Test hook: makes the next file opened for writing fail at the chosen step,

@@ -21,6 +21,17 @@ void SaveArea(KeepArea& area, int left, int top, int right, int bottom) {
   if (!con::gettext(left, top, right, bottom, area.WindowArea.data())) area.WindowArea.clear();
 }
 
+// A note as the box shows it. Texts from files (a definition file's line, a
+// name) may hold characters the console acts on: the bell, backspace, line
+// feed and carriage return show as blanks, as in the cells. (The program's
+// own messages that ring go to the message line, not into a box.)
+std::string Shown(const char* note, std::size_t longest) {
+  std::string text = std::string(note ? note : "").substr(0, longest);
+  for (char& c : text)
+    if (c == 7 || c == 8 || c == 10 || c == 13) c = ' ';
+  return text;
+}
+
 void RestoreArea(const KeepArea& area) {
   if (area.WindowArea.empty()) return;
   con::puttext(area.l, area.t, area.l + area.width, area.t + area.height, area.WindowArea.data());
@@ -40,8 +51,8 @@ const char* alert(char alertType, const char* note1, const char* note2) {
   KeepArea& area = (alertOn == 1) ? ownArea : AreaA;
 
   const size_t longest = static_cast<size_t>(5 * rowLen);
-  const std::string text1 = std::string(note1 ? note1 : "").substr(0, longest);
-  const std::string text2 = std::string(note2 ? note2 : "").substr(0, longest);
+  const std::string text1 = Shown(note1, longest);
+  const std::string text2 = Shown(note2, longest);
 
   int L1 = static_cast<int>(text1.size());
   int L2 = static_cast<int>(text2.size()) + (alertType == 'S' ? 15 : 0);
@@ -98,6 +109,10 @@ const char* alert(char alertType, const char* note1, const char* note2) {
   if (&area == &AreaA) alertOn = 0;
   con::window(saved.winleft, saved.wintop, saved.winright, saved.winbottom);
   con::textattr(saved.attribute);
+  // The cursor goes back where it stood (the window alone would leave it on
+  // the window's first cell, on another row than the one being worked on,
+  // which screen readers and terminal multiplexers follow).
+  con::gotoxy(saved.curx, saved.cury);
   return alertAns;
 }
 

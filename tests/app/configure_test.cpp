@@ -1,5 +1,9 @@
 #include "app/configure.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -183,6 +187,38 @@ TEST_F(ConfigureTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(Entries(start), 1);  // no half-written file left beside it
     EXPECT_FALSE(stream.isOpen());
   }
+}
+
+// A configuration file that is no regular file is passed over both ways:
+// nothing read (a FIFO must not hang the start), nothing written, no message.
+// The device is a twin of /dev/null where this user may make one.
+TEST_F(ConfigureTest, ConfigurationThatIsNoRegularFileIsIgnored) {
+  testkit::TempDir devices{"configure_dev_"};
+  const std::string twin = devices.at("null");
+  const bool haveDevice = mknod(twin.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  alarm(20);  // a read waiting on the FIFO would hang the run: end it instead
+  for (const bool fifo : {true, false}) {
+    if (!fifo && !haveDevice) continue;
+    SCOPED_TRACE(fifo ? "fifo" : "link to a device");
+    fs::remove(start / "VURNZEM.INI");
+    if (fifo)
+      ASSERT_EQ(mkfifo((start / "VURNZEM.INI").c_str(), 0644), 0);
+    else
+      fs::create_symlink(twin, start / "VURNZEM.INI");
+    wrap = 0;
+    LoadConfigure();
+    EXPECT_EQ(wrap, 0);
+    EXPECT_FALSE(stream.isOpen());
+    wrap = 1;
+    SaveConfigure();
+    EXPECT_EQ(fs::symlink_status(start / "VURNZEM.INI").type(), fifo ? fs::file_type::fifo : fs::file_type::symlink);
+    if (haveDevice) {
+      EXPECT_TRUE(fs::is_character_file(twin));
+    }
+    EXPECT_EQ(Entries(start), 1);
+  }
+  alarm(0);
+  EXPECT_TRUE(keys.shots.empty());
 }
 
 }  // namespace

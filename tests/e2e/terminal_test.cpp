@@ -2,12 +2,20 @@
 // resizing, refusals, and the terminal given back on every way out.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
+#include "program_steps.h"
+#include "temp_dir.h"
 #include "tmux_harness.h"
 
 namespace {
@@ -232,6 +240,58 @@ TEST(CommandLine, OptionsAndRefusals) {
       EXPECT_NE(r.err.find(c.err), std::string::npos) << what << ": " << r.err;
     else
       EXPECT_EQ(r.err, "") << what;
+  }
+}
+
+// Polls until the terminal's cursor stands at column x, row y (from 0).
+bool waitCursor(Tmux& t, int x, int y, int ms = 3000) {
+  const std::string want = std::to_string(x) + "," + std::to_string(y);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (t.display("#{cursor_x},#{cursor_y}") != want) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  return true;
+}
+
+// The terminal's cursor follows the console's: after the delete question it
+// is back on the row being worked on (WX, the second definition), also when
+// the answer comes at once, before the question was drawn.
+TEST(Terminal, TheCursorIsBackOnItsRowAfterTheDeleteQuestion) {
+  REQUIRE_TMUX();
+  Tmux t;
+  std::filesystem::copy_file(std::string(VURNZEM_SOURCE_DIR) + "/examples/DEMO.LIB", t.dir() + "/DEMO.LIB");
+  t.start("", t.dir());
+  ASSERT_TRUE(t.waitFor("FILE LIST")) << t.screen();
+  t.keys("Enter");
+  ASSERT_TRUE(t.waitFor("║WX     │0")) << t.screen();
+  ASSERT_TRUE(waitCursor(t, 1, 13)) << t.display("#{cursor_x},#{cursor_y}");
+  t.keys("Down");
+  ASSERT_TRUE(waitCursor(t, 1, 14)) << t.display("#{cursor_x},#{cursor_y}");
+  t.keys("DC");
+  ASSERT_TRUE(t.waitFor("DELETE the WHOLE LINE ?"));
+  t.keys("n");
+  ASSERT_TRUE(t.waitGone("DELETE the WHOLE LINE ?"));
+  EXPECT_TRUE(waitCursor(t, 1, 14)) << t.display("#{cursor_x},#{cursor_y}");
+  t.keys("DC n");
+  EXPECT_TRUE(waitCursor(t, 1, 14)) << t.display("#{cursor_x},#{cursor_y}");
+  EXPECT_EQ(t.display("#{cursor_flag}"), "1");
+  EXPECT_TRUE(Has(t, "║WX     │0")) << t.screen();
+  QuitProgram(t);
+}
+
+// A failed write of the texts the command line asks for is no success.
+TEST(CommandLine, AFailedWriteOfTheTextsIsReported) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  testkit::TempDir tmp{"vurnzem_full_"};
+  for (const char* arg : {"--help", "--version"}) {
+    SCOPED_TRACE(arg);
+    const std::string command = std::string("'") + VURNZEM_BINARY + "' " + arg + " >/dev/full 2>'" +
+                                tmp.at("err.txt") + "' </dev/null";
+    const int st = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_NE(WEXITSTATUS(st), 0);
+    EXPECT_NE(tmp.read("err.txt").find("vurnzem: cannot write the"), std::string::npos) << tmp.read("err.txt");
   }
 }
 

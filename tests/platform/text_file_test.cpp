@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <climits>
@@ -335,6 +338,153 @@ TEST_F(FileTest, OpenFailuresAreReported) {
   EXPECT_FALSE(f.readLine(line));
   EXPECT_FALSE(f.write("x"));
   EXPECT_TRUE(f.close());
+}
+
+// A read that waited on a FIFO would hang the whole run: it ends it instead.
+struct HangGuard {
+  HangGuard() { alarm(20); }
+  ~HangGuard() { alarm(0); }
+};
+
+// The file type and device of what a path (links followed) stands for.
+std::string kindAt(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return "missing";
+  if (S_ISREG(st.st_mode)) return "regular";
+  if (S_ISFIFO(st.st_mode)) return "fifo";
+  if (S_ISSOCK(st.st_mode)) return "socket";
+  if (S_ISDIR(st.st_mode)) return "folder";
+  if (S_ISCHR(st.st_mode))
+    return "char " + std::to_string(major(st.st_rdev)) + "," + std::to_string(minor(st.st_rdev));
+  return "other";
+}
+
+std::string linkText(const std::string& path) {
+  char buf[512];
+  ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+  return n < 0 ? std::string() : std::string(buf, static_cast<std::size_t>(n));
+}
+
+bool makeSocketFile(const std::string& path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+  bool ok = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  close(fd);
+  return ok;
+}
+
+TEST_F(FileTest, ASaveThroughALinkReplacesTheFileItPointsAtAndKeepsTheLink) {
+  std::filesystem::create_directory(tmp.at("real"));
+  tmp.put("real/DATA.LIB", "old\r\n");
+  ASSERT_EQ(symlink("real/DATA.LIB", tmp.at("link.lib").c_str()), 0);
+  ASSERT_EQ(symlink("link.lib", tmp.at("chain.lib").c_str()), 0);
+  ASSERT_EQ(symlink("real/NEW.LIB", tmp.at("dangling.lib").c_str()), 0);
+  struct Case {
+    const char* name;
+    const char* target;  // the file written, relative to the folder
+  } cases[] = {{"link.lib", "real/DATA.LIB"}, {"chain.lib", "real/DATA.LIB"}, {"dangling.lib", "real/NEW.LIB"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = linkText(tmp.at(c.name));
+    TextFile f;
+    ASSERT_TRUE(f.open(c.name, Mode::SafeWrite, tmp.base()));
+    f.write(std::string(c.name) + "\n");
+    EXPECT_TRUE(f.close()) << f.errorText();
+    EXPECT_EQ(tmp.read(c.target), std::string(c.name) + "\r\n");
+    EXPECT_EQ(linkText(tmp.at(c.name)), before) << "the link itself stays";
+  }
+  EXPECT_EQ(names(), (std::set<std::string>{"real", "link.lib", "chain.lib", "dangling.lib"}));
+  std::set<std::string> inReal;
+  for (auto& e : std::filesystem::directory_iterator(tmp.at("real"))) inReal.insert(e.path().filename());
+  EXPECT_EQ(inReal, (std::set<std::string>{"DATA.LIB", "NEW.LIB"}));  // no temporary left
+
+  ASSERT_EQ(symlink("loop.lib", tmp.at("loop.lib").c_str()), 0);
+  TextFile f;
+  EXPECT_FALSE(f.open("loop.lib", Mode::SafeWrite, tmp.base()));
+}
+
+// A save to anything but a regular file is refused and leaves it as it was:
+// a device (here a twin of /dev/null, or /dev/null itself where this user
+// could not replace it anyway), a FIFO, a socket, directly or through a link.
+TEST_F(FileTest, ASaveToWhatIsNotARegularFileIsRefusedAndLeavesItAlone) {
+  HangGuard guard;
+  std::vector<std::string> targets;
+  ASSERT_EQ(mkfifo(tmp.at("fifo").c_str(), 0644), 0);
+  targets.push_back("fifo");
+  ASSERT_EQ(symlink("fifo", tmp.at("to_fifo.lib").c_str()), 0);
+  targets.push_back("to_fifo.lib");
+  if (makeSocketFile(tmp.at("sock"))) targets.push_back("sock");
+  if (mknod(tmp.at("null_twin").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    ASSERT_EQ(symlink("null_twin", tmp.at("to_device.lib").c_str()), 0);
+    targets.push_back("to_device.lib");
+  }
+  if (access("/dev", W_OK) != 0) {
+    ASSERT_EQ(symlink("/dev/null", tmp.at("to_dev_null.lib").c_str()), 0);
+    targets.push_back("to_dev_null.lib");
+  }
+  const std::set<std::string> before = names();
+  for (const std::string& name : targets) {
+    SCOPED_TRACE(name);
+    const std::string kind = kindAt(tmp.at(name));
+    const std::string link = linkText(tmp.at(name));
+    EXPECT_EQ(kindOf(name, tmp.base()), Kind::Other);
+    TextFile f;
+    EXPECT_FALSE(f.open(name, Mode::SafeWrite, tmp.base()));
+    EXPECT_TRUE(f.notRegular());
+    EXPECT_FALSE(f.errorText().empty());
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_EQ(kindAt(tmp.at(name)), kind);
+    EXPECT_EQ(linkText(tmp.at(name)), link);
+  }
+  EXPECT_EQ(kindAt("/dev/null"), "char 1,3");
+  EXPECT_EQ(names(), before);
+
+  // Something other than a regular file put in the file's place while the
+  // save was being written is left alone too.
+  tmp.put("swapped.lib", "old");
+  TextFile f;
+  ASSERT_TRUE(f.open("swapped.lib", Mode::SafeWrite, tmp.base()));
+  f.write("new");
+  ASSERT_EQ(unlink(tmp.at("swapped.lib").c_str()), 0);
+  ASSERT_EQ(mkfifo(tmp.at("swapped.lib").c_str(), 0644), 0);
+  EXPECT_FALSE(f.close());
+  EXPECT_TRUE(f.notRegular());
+  EXPECT_EQ(kindAt(tmp.at("swapped.lib")), "fifo");
+  std::set<std::string> after = before;
+  after.insert("swapped.lib");
+  EXPECT_EQ(names(), after);
+}
+
+TEST_F(FileTest, ReadingRefusesWhatIsNotARegularFileWithoutWaiting) {
+  HangGuard guard;
+  ASSERT_EQ(mkfifo(tmp.at("fifo.lib").c_str(), 0644), 0);  // no writer: an open would wait for one
+  ASSERT_EQ(symlink("fifo.lib", tmp.at("to_fifo.lib").c_str()), 0);
+  std::filesystem::create_directory(tmp.at("folder.lib"));
+  tmp.put("plain.lib", "x\r\n");
+  ASSERT_EQ(symlink("plain.lib", tmp.at("to_plain.lib").c_str()), 0);
+  for (const std::string& name :
+       {tmp.at("fifo.lib"), tmp.at("to_fifo.lib"), tmp.at("folder.lib"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(name);
+    TextFile f;
+    EXPECT_FALSE(f.open(name, Mode::Read));
+    EXPECT_TRUE(f.notRegular());
+    EXPECT_FALSE(f.errorText().empty());
+    EXPECT_EQ(kindOf(name), Kind::Other);
+  }
+  EXPECT_EQ(kindAt(tmp.at("fifo.lib")), "fifo");
+  // A link to a regular file reads it; a missing file is no refusal of this kind.
+  TextFile f;
+  ASSERT_TRUE(f.open("to_plain.lib", Mode::Read, tmp.base()));
+  std::string line;
+  EXPECT_TRUE(f.readLine(line));
+  EXPECT_EQ(line, "x");
+  EXPECT_EQ(kindOf("to_plain.lib", tmp.base()), Kind::Regular);
+  EXPECT_FALSE(f.open("missing.lib", Mode::Read, tmp.base()));
+  EXPECT_FALSE(f.notRegular());
+  EXPECT_EQ(kindOf("missing.lib", tmp.base()), Kind::Missing);
 }
 
 }  // namespace

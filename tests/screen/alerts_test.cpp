@@ -24,6 +24,11 @@ class PeekDevice : public testkit::ScreenRecorder {
   }
 };
 
+// Whether the first screen kept shows the text.
+bool Shows(const PeekDevice& peek, const std::string& text) {
+  return !peek.shots.empty() && peek.shots[0].find(text) != std::string::npos;
+}
+
 class AlertTest : public ScreenTest {
  protected:
   AlertTest() { con::setDevice(&peek); }
@@ -204,4 +209,39 @@ TEST_F(AlertTest, NotesOfAnyLengthFitTheirBox) {
         EXPECT_EQ(inside, std::string(std::min(n1, 380), 'a') + std::string(std::min(n2, 380), 'b'));
         EXPECT_EQ(Snapshot(), before);
       }
+}
+
+// Text from a file cannot move the cursor inside the box or ring: bell,
+// backspace, carriage return and line feed show as blanks, wherever they
+// stand in the note.
+TEST_F(AlertTest, ControlCharactersFromFilesShowAsBlanks) {
+  peek.key(' ');
+  alert('A', "DEFN;RT=\a\bA\rB\nC", "NAME\b\b\aX");
+  ASSERT_EQ(peek.shots.size(), 1u);
+  EXPECT_TRUE(Shows(peek, "│ DEFN;RT=  A B C │")) << peek.shots[0];
+  EXPECT_TRUE(Shows(peek, "NAME   X")) << peek.shots[0];
+  EXPECT_EQ(peek.bells, 0);
+
+  peek.shots.clear();
+  peek.key(' ');
+  alert('A', "ends ringing\a", "from\ra file\a");
+  EXPECT_TRUE(Shows(peek, "ends ringing")) << peek.shots[0];
+  EXPECT_TRUE(Shows(peek, "from a file")) << peek.shots[0];
+  EXPECT_EQ(peek.bells, 0);
+}
+
+// The cursor goes back where it stood in the window the caller had, so the
+// terminal's cursor stays on the row being worked on.
+TEST_F(AlertTest, CursorGoesBackWhereItStood) {
+  for (char type : {'A', 'C', 'S'}) {
+    SCOPED_TRACE(std::string(1, type));
+    con::window(10, 12, 50, 22);
+    con::gotoxy(7, 3);
+    peek.key(type == 'S' ? 13 : 'n');
+    alert(type, "Do you actually want to", "DELETE the WHOLE LINE ?");
+    EXPECT_EQ(con::wherex(), 7);
+    EXPECT_EQ(con::wherey(), 3);
+    EXPECT_EQ(con::screenCursorX(), 16);
+    EXPECT_EQ(con::screenCursorY(), 14);
+  }
 }
