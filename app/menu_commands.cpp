@@ -98,7 +98,10 @@ void ShowLibraryName() {
 // new name changes.
 void Saved(int L) {
   ShowLibraryName();
-  StatusConfirm(SavedText(L));
+  std::string text = SavedText(L);
+  // What the save did not write is said at once, not only at Quit.
+  if (const auto other = UnwrittenLibrary(L)) text += "; lib " + std::to_string(*other) + " is not saved";
+  StatusConfirm(text);
 }
 
 }  // namespace

@@ -304,7 +304,9 @@ int ReadDefnFile(char* name, int warnRT) {
   sourceName[maxLibraries] = name;
   const std::string fileName = std::string(name) + ".DFN";
   if (!OpenFile(fileName.c_str(), "r", 0, ' ')) {
-    alert('A', "Definition file failed to open", fileName.c_str());
+    // OpenFile has said why a FIFO or a device is not read.
+    if (fio::kindOf(fileName, workpath.view()) != fio::Kind::Other)
+      alert('A', "Definition file failed to open", fileName.c_str());
     name[0] = '\0';
     return 0;
   }

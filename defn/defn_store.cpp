@@ -23,6 +23,7 @@ int maxAcronym = 0;
 FixedText<119> sourceName[MAXLIBRARIES];
 int maxLibraries = 0;
 int activeLibrary = 0;
+std::string libraryFileText[MAXLIBRARIES];
 
 int active[3] = {};
 int selected[3] = {};
@@ -92,6 +93,8 @@ void NullDRA() {
   maxRecType = 0;
   maxAcronym = 0;
   sourceName[0].clear();
+  // The indexes are given back: no file holds anything of the store now.
+  for (auto& t : libraryFileText) t.clear();
   RT_ptr[0].reset();
   Acronym_ptr[0].reset();
   activeLibrary = 0;

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "fixed_text.h"
 #include "lists/cell_editor.h"
@@ -90,6 +91,11 @@ extern int maxAcronym;  // slots 0 to maxAcronym - 1 are in use
 extern FixedText<119> sourceName[MAXLIBRARIES];  // library names, without extension
 extern int maxLibraries;   // library indexes 0 to maxLibraries - 1 are in use
 extern int activeLibrary;  // the index Save writes and new records receive
+// Per library index, what its file holds as the store last loaded or wrote
+// it (the text a save of that index would have written then); empty while
+// no file is known to hold what the store keeps under that index. A save
+// compares these with the store to tell whether anything is left unwritten.
+extern std::string libraryFileText[MAXLIBRARIES];
 // `saved` (1 while the store holds no unsaved change) is the cell editor's,
 // since every stored edit clears it.
 

@@ -1,6 +1,8 @@
 #include "defn/defn_writer.h"
 
 #include <cstdio>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "defn/library_file.h"
@@ -95,6 +97,34 @@ std::string DefnFileText(const DEFN& defn) {
 
 namespace {
 
+bool HoldsSeparator(std::string_view text) { return text.find_first_of(",;") != std::string_view::npos; }
+
+}  // namespace
+
+std::optional<DefnFault> DefnFileFault(const DEFN& defn) {
+  for (int i = 0; i < defn.RTused && i < MAXRTPERDEFN; ++i) {
+    const int slot = defn.RTid[i];
+    if (slot < 0 || slot >= maxRecType || !RT_ptr[slot]) continue;
+    const RECTYPE& r = *RT_ptr[slot];
+    const std::string label(r.rt.view());
+    if (HoldsSeparator(label)) return DefnFault{label, "", "label"};
+    for (int j = 0; j < r.Aused && j < MAXACROPERRT; ++j) {
+      const int a = r.Aid[j];
+      if (a < 0 || a >= maxAcronym || !Acronym_ptr[a]) continue;
+      const ACRONYM& c = *Acronym_ptr[a];
+      const std::pair<const char*, std::string_view> fields[] = {
+          {"acronym", c.acronym.view()}, {"format", c.format.view()},   {"unit", c.unit.view()},
+          {"name", c.name.view()},       {"comment", c.comment.view()},
+      };
+      for (const auto& [field, text] : fields)
+        if (HoldsSeparator(text)) return DefnFault{label, std::string(c.acronym.view()), field};
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
+
 // The export's destination as a definition file name: its own folder kept,
 // the base name made a file name and cut at its first ".".
 std::string ExportDefnName(const char* exportName) {
@@ -111,6 +141,16 @@ int MakeDefn(int defnNumb, const char* exportName) {
   if (defnNumb >= 0) LocateActiveDefn(defnNumb);
   if (DefnActive == nullptr) {
     alert('A', "Select a Definition !", "");
+    return 0;
+  }
+  // Written, such a text would be read back as another field or a fault;
+  // the file stays as it was and the user learns which field to mend.
+  if (const auto fault = DefnFileFault(*DefnActive)) {
+    const std::string where = fault->field == "label"
+                                  ? "label of record type " + fault->recordType
+                                  : fault->field + " of acronym " + fault->acronym + " (record type " +
+                                        fault->recordType + ")";
+    alert('A', "Definition file not written : \",\" or \";\" in the", where.c_str());
     return 0;
   }
   const std::string name =

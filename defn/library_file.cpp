@@ -3,18 +3,22 @@
 // every definition) to its file, and setting the working directory.
 #include "defn/library_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "defn/defn_store.h"
 #include "lists/file_chooser.h"
+#include "platform/console.h"
 #include "screen/boxes.h"
 #include "screen/screenio.h"
 #include "utils/zemutils.h"
@@ -117,6 +121,20 @@ bool ReadAcroLine(char* acro, int len) {
   return true;
 }
 
+// A definition as the loader reads it, before it is made.
+struct PendingDefn {
+  std::string name;
+  std::string description;
+  int RTused = 0;
+  int RTid[MAXRTPERDEFN] = {};
+};
+
+int DefinitionCount() {
+  int n = 0;
+  for (const DEFN* d = DefnRoot; d; d = d->next) ++n;
+  return n;
+}
+
 bool IsBlankLine(const std::string& line) {
   for (char c : line)
     if (!std::isspace(static_cast<unsigned char>(c))) return false;
@@ -148,31 +166,57 @@ bool ReadLibraryBody(int index, const std::string& fullPath, Fault& fault,
   const int rtBase = maxRecType;
   const int acBase = maxAcronym;
 
+  // The definitions are read before any is made: a library with more than
+  // the definitions table can hold (with those the store has) is refused
+  // whole, as one over the record type and acronym limits is.
+  std::vector<PendingDefn> pending;
+  const int room = MAXDEFNS - DefinitionCount();
+  bool endedEarly = false;
   for (;;) {
     if (!NextLine(line)) {
       fault.at(lineNumber + 1);
-      return true;
+      endedEarly = true;
+      break;
     }
     if (line == "END DEFN") break;
     if (line == "END RT") {  // END DEFN is missing: nothing after this can be placed
       fault.at(lineNumber);
-      return true;
+      endedEarly = true;
+      break;
     }
+    if (static_cast<int>(pending.size()) >= room) {
+      const std::string limit = "the store holds at most " + std::to_string(MAXDEFNS) + " definitions";
+      alert('A', ("Library too large to load : " + fullPath).c_str(), limit.c_str());
+      return false;
+    }
+    PendingDefn& p = pending.emplace_back();
+    p.name = line;
+    if (!NextLine(line)) {
+      fault.at(lineNumber + 1);
+      endedEarly = true;
+      break;
+    }
+    p.description = line;
+    if (!NextLine(line)) {
+      fault.at(lineNumber + 1);
+      endedEarly = true;
+      break;
+    }
+    ReadList(line, p.RTid, p.RTused, rtBase, static_cast<int>(R), fault);
+  }
+  for (const PendingDefn& p : pending) {
     DEFN* d = AllocDefn(-1);
     d->source = index;
-    d->defn = line;
+    d->defn = p.name;
+    // A name line cut to "END DEFN" (or to a NUL byte after it) must not
+    // come back as the end of the definitions when this library is saved.
+    d->defn = LibraryLine(d->defn.view());
+    d->description = p.description;
+    d->RTused = p.RTused;
+    std::copy(p.RTid, p.RTid + p.RTused, d->RTid);
     loaded.push_back(d);
-    if (!NextLine(line)) {
-      fault.at(lineNumber + 1);
-      return true;
-    }
-    d->description = line;
-    if (!NextLine(line)) {
-      fault.at(lineNumber + 1);
-      return true;
-    }
-    ReadList(line, d->RTid, d->RTused, rtBase, static_cast<int>(R), fault);
   }
+  if (endedEarly) return true;
 
   bool endRT = false;
   for (long k = 0; k < R; ++k) {
@@ -255,8 +299,193 @@ void DropDanglingIds(const std::vector<DEFN*>& loaded, int rtBase) {
   }
 }
 
+// The library index of every record type and acronym slot (-1 for an empty
+// slot).
+struct RecordSources {
+  std::vector<int> rt;
+  std::vector<int> ac;
+};
+
+RecordSources CurrentSources() {
+  RecordSources s;
+  for (int r = 0; r < maxRecType; ++r) s.rt.push_back(RT_ptr[r] ? RT_ptr[r]->source : -1);
+  for (int a = 0; a < maxAcronym; ++a) s.ac.push_back(Acronym_ptr[a] ? Acronym_ptr[a]->source : -1);
+  return s;
+}
+
+// The indexes a save leaves: a record type that no definition of the chain
+// lists, then an acronym that no record type still in a library lists,
+// belongs to no library.
+RecordSources ListedSources() {
+  RecordSources s = CurrentSources();
+  std::vector<char> listed(static_cast<std::size_t>(maxRecType), 0);
+  for (DEFN* d = DefnRoot; d; d = d->next)
+    for (int i = 0; i < d->RTused && i < MAXRTPERDEFN; ++i)
+      if (d->RTid[i] >= 0 && d->RTid[i] < maxRecType) listed[static_cast<std::size_t>(d->RTid[i])] = 1;
+  for (int r = 0; r < maxRecType; ++r)
+    if (!listed[static_cast<std::size_t>(r)]) s.rt[static_cast<std::size_t>(r)] = -1;
+
+  std::vector<char> used(static_cast<std::size_t>(maxAcronym), 0);
+  for (int r = 0; r < maxRecType; ++r) {
+    const RECTYPE* t = RT_ptr[r].get();
+    if (!t || s.rt[static_cast<std::size_t>(r)] < 0) continue;
+    for (int i = 0; i < t->Aused && i < MAXACROPERRT; ++i)
+      if (t->Aid[i] >= 0 && t->Aid[i] < maxAcronym) used[static_cast<std::size_t>(t->Aid[i])] = 1;
+  }
+  for (int a = 0; a < maxAcronym; ++a)
+    if (!used[static_cast<std::size_t>(a)]) s.ac[static_cast<std::size_t>(a)] = -1;
+  return s;
+}
+
+void PutRecordSources(const RecordSources& s) {
+  for (int r = 0; r < maxRecType; ++r)
+    if (RT_ptr[r]) RT_ptr[r]->source = s.rt[static_cast<std::size_t>(r)];
+  for (int a = 0; a < maxAcronym; ++a)
+    if (Acronym_ptr[a]) Acronym_ptr[a]->source = s.ac[static_cast<std::size_t>(a)];
+}
+
+// Marks as belonging to no library the records that nothing lists any more.
+void DropUnlisted() { PutRecordSources(ListedSources()); }
+
+void TakeAllInto(int L) {
+  for (DEFN* d = DefnRoot; d; d = d->next) d->source = L;
+  for (int s = 0; s < maxRecType; ++s)
+    if (RT_ptr[s] && RT_ptr[s]->source != -1) RT_ptr[s]->source = L;
+  for (int a = 0; a < maxAcronym; ++a)
+    if (Acronym_ptr[a] && Acronym_ptr[a]->source != -1) Acronym_ptr[a]->source = L;
+}
+
+// Every library index of the store, kept so that a failed save can put the
+// store back as it was.
+struct StoreSources {
+  std::vector<int> defn;  // in chain order
+  RecordSources records;
+};
+
+StoreSources TakeStoreSources() {
+  StoreSources s;
+  for (const DEFN* d = DefnRoot; d; d = d->next) s.defn.push_back(d->source);
+  s.records = CurrentSources();
+  return s;
+}
+
+void PutStoreSources(const StoreSources& s) {
+  std::size_t i = 0;
+  for (DEFN* d = DefnRoot; d && i < s.defn.size(); d = d->next) d->source = s.defn[i++];
+  PutRecordSources(s.records);
+}
+
+bool ValidRT(int s) { return s >= 0 && s < maxRecType && RT_ptr[s]; }
+bool ValidAcronym(int a) { return a >= 0 && a < maxAcronym && Acronym_ptr[a]; }
+
+std::string NullText(double v) {
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0.000000");
+}
+
+void AppendLine(std::string& out, std::string_view text) { out.append(LibraryLine(text)).append("\n"); }
+
+// The file text of library `L` with the records' indexes taken from `src`
+// (what LibraryText describes).
+std::string BuildLibraryText(int L, const RecordSources& src) {
+  // The records the file holds: those of library L, and any record that a
+  // written definition or record type lists, whatever library it is in, so
+  // that the file refers only to blocks it holds.
+  std::vector<char> writeRT(static_cast<std::size_t>(maxRecType), 0);
+  std::vector<char> writeAc(static_cast<std::size_t>(maxAcronym), 0);
+  for (int s = 0; s < maxRecType; ++s)
+    if (RT_ptr[s] && src.rt[static_cast<std::size_t>(s)] == L) writeRT[static_cast<std::size_t>(s)] = 1;
+  for (DEFN* d = DefnRoot; d; d = d->next) {
+    if (d->source != L) continue;
+    for (int i = 0; i < d->RTused && i < MAXRTPERDEFN; ++i)
+      if (ValidRT(d->RTid[i])) writeRT[static_cast<std::size_t>(d->RTid[i])] = 1;
+  }
+  for (int a = 0; a < maxAcronym; ++a)
+    if (Acronym_ptr[a] && src.ac[static_cast<std::size_t>(a)] == L) writeAc[static_cast<std::size_t>(a)] = 1;
+  for (int s = 0; s < maxRecType; ++s) {
+    if (!writeRT[static_cast<std::size_t>(s)]) continue;
+    const RECTYPE& r = *RT_ptr[s];
+    for (int i = 0; i < r.Aused && i < MAXACROPERRT; ++i)
+      if (ValidAcronym(r.Aid[i])) writeAc[static_cast<std::size_t>(r.Aid[i])] = 1;
+  }
+
+  int R = 0, A = 0;
+  for (int s = 0; s < maxRecType; ++s)
+    if (writeRT[static_cast<std::size_t>(s)]) RT_ptr[s]->order = R++;
+  for (int a = 0; a < maxAcronym; ++a)
+    if (writeAc[static_cast<std::size_t>(a)]) Acronym_ptr[a]->order = A++;
+
+  // Every text goes through LibraryLine: none may be read back as a
+  // section's end or split into two lines.
+  std::string out = std::to_string(R) + " " + std::to_string(A) + "\n";
+  for (DEFN* d = DefnRoot; d; d = d->next) {
+    if (d->source != L) continue;
+    AppendLine(out, d->defn.view());
+    AppendLine(out, d->description.view());
+    std::string list;
+    int n = 0;
+    for (int i = 0; i < d->RTused && i < MAXRTPERDEFN; ++i) {
+      if (!ValidRT(d->RTid[i])) continue;
+      list += std::to_string(RT_ptr[d->RTid[i]]->order) + " ";
+      ++n;
+    }
+    out += std::to_string(n) + " " + list + "\n";
+  }
+  out += "END DEFN\n";
+  for (int s = 0; s < maxRecType; ++s) {
+    if (!writeRT[static_cast<std::size_t>(s)]) continue;
+    const RECTYPE& r = *RT_ptr[s];
+    AppendLine(out, r.rt.view());
+    AppendLine(out, r.description.view());
+    std::string list;
+    int n = 0;
+    for (int i = 0; i < r.Aused && i < MAXACROPERRT; ++i) {
+      if (!ValidAcronym(r.Aid[i])) continue;
+      list += std::to_string(Acronym_ptr[r.Aid[i]]->order) + " ";
+      ++n;
+    }
+    out += std::to_string(n) + " " + list + "\n";
+  }
+  out += "END RT\n";
+  for (int a = 0; a < maxAcronym; ++a) {
+    if (!writeAc[static_cast<std::size_t>(a)]) continue;
+    const ACRONYM& c = *Acronym_ptr[a];
+    AppendLine(out, c.acronym.view());
+    AppendLine(out, c.format.view());
+    AppendLine(out, c.name.view());
+    AppendLine(out, c.unit.view());
+    AppendLine(out, c.comment.view());
+    out += NullText(c.null) + "\n";
+  }
+  return out;
+}
+
+// The library indexes that hold something a save would write: every
+// definition's, and those of the records a save keeps.
+std::set<int> HeldIndexes(const RecordSources& listed) {
+  std::set<int> held;
+  for (const DEFN* d = DefnRoot; d; d = d->next) held.insert(d->source);
+  for (int r : listed.rt)
+    if (r >= 0) held.insert(r);
+  for (int a : listed.ac)
+    if (a >= 0) held.insert(a);
+  return held;
+}
+
 void LoadLibrary(int index, const std::string& fileName) {
+  // What the store already keeps under this index (typed before any library
+  // was loaded, or moved there in the "lib" column) is in no file, so the
+  // file does not then hold what the store has for the index.
+  const bool heldBefore = HeldIndexes(ListedSources()).count(index) != 0;
   const std::string fullPath = fio::joinPath(fileName, workpath.view());
+  // A name standing for a FIFO or a device is no library, old or new: no
+  // index is taken (OpenFile says why).
+  if (fio::kindOf(fileName, workpath.view()) == fio::Kind::Other) {
+    OpenFile(fileName.c_str(), "r", 0, ' ');
+    sourceName[index].clear();
+    return;
+  }
   if (!OpenFile(fileName.c_str(), "r", 0, ' ')) {
     alert('A', "You have just created a NEW library called ", fileName.c_str());
   } else if (stream.atEnd()) {
@@ -283,43 +512,7 @@ void LoadLibrary(int index, const std::string& fileName) {
   ++maxLibraries;
   RT_ptr[maxRecType].reset();
   Acronym_ptr[maxAcronym].reset();
-}
-
-// Marks as belonging to no library the records that nothing lists any more.
-void DropUnlisted() {
-  std::vector<char> listed(static_cast<std::size_t>(maxRecType), 0);
-  for (DEFN* d = DefnRoot; d; d = d->next)
-    for (int i = 0; i < d->RTused && i < MAXRTPERDEFN; ++i)
-      if (d->RTid[i] >= 0 && d->RTid[i] < maxRecType) listed[static_cast<std::size_t>(d->RTid[i])] = 1;
-  for (int s = 0; s < maxRecType; ++s)
-    if (RT_ptr[s] && !listed[static_cast<std::size_t>(s)]) RT_ptr[s]->source = -1;
-
-  std::vector<char> used(static_cast<std::size_t>(maxAcronym), 0);
-  for (int s = 0; s < maxRecType; ++s) {
-    const RECTYPE* r = RT_ptr[s].get();
-    if (!r || r->source < 0) continue;
-    for (int i = 0; i < r->Aused && i < MAXACROPERRT; ++i)
-      if (r->Aid[i] >= 0 && r->Aid[i] < maxAcronym) used[static_cast<std::size_t>(r->Aid[i])] = 1;
-  }
-  for (int a = 0; a < maxAcronym; ++a)
-    if (Acronym_ptr[a] && !used[static_cast<std::size_t>(a)]) Acronym_ptr[a]->source = -1;
-}
-
-void TakeAllInto(int L) {
-  for (DEFN* d = DefnRoot; d; d = d->next) d->source = L;
-  for (int s = 0; s < maxRecType; ++s)
-    if (RT_ptr[s] && RT_ptr[s]->source != -1) RT_ptr[s]->source = L;
-  for (int a = 0; a < maxAcronym; ++a)
-    if (Acronym_ptr[a] && Acronym_ptr[a]->source != -1) Acronym_ptr[a]->source = L;
-}
-
-bool ValidRT(int s) { return s >= 0 && s < maxRecType && RT_ptr[s]; }
-bool ValidAcronym(int a) { return a >= 0 && a < maxAcronym && Acronym_ptr[a]; }
-
-std::string NullText(double v) {
-  char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
-  return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0.000000");
+  libraryFileText[index] = heldBefore ? std::string() : BuildLibraryText(index, ListedSources());
 }
 
 }  // namespace
@@ -341,13 +534,23 @@ int OpenFile(const char* path, const char* RWaccess, int action, char useFile) {
   if (path == nullptr) path = "";
   const bool writing = RWaccess != nullptr && std::strchr(RWaccess, 'w') != nullptr;
   const std::string full = fio::joinPath(path, workpath.view());
+  // Only a regular file is read or replaced (a FIFO would hang the read, a
+  // save would put a file in a device's place); said whatever the action,
+  // since a missing file is what action 0 keeps quiet about, not this.
+  if (fio::kindOf(path, workpath.view()) == fio::Kind::Other) {
+    alert('A', "Not a regular file, left alone : ", full.c_str());
+    return 0;
+  }
   if (action < 2 && writing && fio::exists(path, workpath.view()) &&
       !alertYesNo("File already exists do you want to overwrite", full.c_str()))
     return 0;
   fio::TextFile& f = StreamFor(useFile);
   f.close();
   if (f.open(path, writing ? fio::Mode::SafeWrite : fio::Mode::Read, workpath.view())) return 1;
-  if (action != 0) alert('A', "Cannot open file ", full.c_str());
+  if (f.notRegular())  // replaced by one since the look above
+    alert('A', "Not a regular file, left alone : ", full.c_str());
+  else if (action != 0)
+    alert('A', "Cannot open file ", full.c_str());
   return 0;
 }
 
@@ -373,80 +576,41 @@ void GetLib(char form) {
     return;
   }
   const int index = maxLibraries;
+  // The line the name is shown on, kept: a library refused whole (nothing
+  // loaded, no index taken) leaves it as it was.
+  text_info win;
+  con::gettextinfo(&win);
+  std::vector<con::Cell> nameLine(static_cast<std::size_t>(win.winright - win.winleft + 1));
+  const bool kept = con::gettext(win.winleft, win.wintop, win.winright, win.wintop, nameLine.data());
   sourceName[index] = name;
   PrintCharWindow('R', 1, 6, 0, sourceName[index].c_str());
   LoadLibrary(index, name + ".LIB");
+  if (maxLibraries == index && kept) con::puttext(win.winleft, win.wintop, win.winright, win.wintop, nameLine.data());
 }
 
-std::string LibraryText(int L) {
-  // The records the file holds: those of library L, and any record that a
-  // written definition or record type lists, whatever library it is in, so
-  // that the file refers only to blocks it holds.
-  std::vector<char> writeRT(static_cast<std::size_t>(maxRecType), 0);
-  std::vector<char> writeAc(static_cast<std::size_t>(maxAcronym), 0);
-  for (int s = 0; s < maxRecType; ++s)
-    if (RT_ptr[s] && RT_ptr[s]->source == L) writeRT[static_cast<std::size_t>(s)] = 1;
-  for (DEFN* d = DefnRoot; d; d = d->next) {
-    if (d->source != L) continue;
-    for (int i = 0; i < d->RTused && i < MAXRTPERDEFN; ++i)
-      if (ValidRT(d->RTid[i])) writeRT[static_cast<std::size_t>(d->RTid[i])] = 1;
-  }
-  for (int a = 0; a < maxAcronym; ++a)
-    if (Acronym_ptr[a] && Acronym_ptr[a]->source == L) writeAc[static_cast<std::size_t>(a)] = 1;
-  for (int s = 0; s < maxRecType; ++s) {
-    if (!writeRT[static_cast<std::size_t>(s)]) continue;
-    const RECTYPE& r = *RT_ptr[s];
-    for (int i = 0; i < r.Aused && i < MAXACROPERRT; ++i)
-      if (ValidAcronym(r.Aid[i])) writeAc[static_cast<std::size_t>(r.Aid[i])] = 1;
-  }
+std::string LibraryText(int L) { return BuildLibraryText(L, CurrentSources()); }
 
-  int R = 0, A = 0;
-  for (int s = 0; s < maxRecType; ++s)
-    if (writeRT[static_cast<std::size_t>(s)]) RT_ptr[s]->order = R++;
-  for (int a = 0; a < maxAcronym; ++a)
-    if (writeAc[static_cast<std::size_t>(a)]) Acronym_ptr[a]->order = A++;
+std::string LibraryLine(std::string_view text) {
+  std::string line(text.substr(0, text.find('\0')));
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  // The loader's section ends; blanks become "_" as in a definition name
+  // taken from a file name.
+  if (line == "END DEFN" || line == "END RT")
+    for (char& c : line)
+      if (c == ' ') c = '_';
+  return line;
+}
 
-  std::string out = std::to_string(R) + " " + std::to_string(A) + "\n";
-  for (DEFN* d = DefnRoot; d; d = d->next) {
-    if (d->source != L) continue;
-    out.append(d->defn.view()).append("\n");
-    out.append(d->description.view()).append("\n");
-    std::string list;
-    int n = 0;
-    for (int i = 0; i < d->RTused && i < MAXRTPERDEFN; ++i) {
-      if (!ValidRT(d->RTid[i])) continue;
-      list += std::to_string(RT_ptr[d->RTid[i]]->order) + " ";
-      ++n;
-    }
-    out += std::to_string(n) + " " + list + "\n";
+std::optional<int> UnwrittenLibrary(int written) {
+  const RecordSources listed = ListedSources();
+  for (int k : HeldIndexes(listed)) {
+    if (k == written) continue;
+    if (k < 0 || k >= MAXLIBRARIES || libraryFileText[k].empty() ||
+        BuildLibraryText(k, listed) != libraryFileText[k])
+      return k;
   }
-  out += "END DEFN\n";
-  for (int s = 0; s < maxRecType; ++s) {
-    if (!writeRT[static_cast<std::size_t>(s)]) continue;
-    const RECTYPE& r = *RT_ptr[s];
-    out.append(r.rt.view()).append("\n");
-    out.append(r.description.view()).append("\n");
-    std::string list;
-    int n = 0;
-    for (int i = 0; i < r.Aused && i < MAXACROPERRT; ++i) {
-      if (!ValidAcronym(r.Aid[i])) continue;
-      list += std::to_string(Acronym_ptr[r.Aid[i]]->order) + " ";
-      ++n;
-    }
-    out += std::to_string(n) + " " + list + "\n";
-  }
-  out += "END RT\n";
-  for (int a = 0; a < maxAcronym; ++a) {
-    if (!writeAc[static_cast<std::size_t>(a)]) continue;
-    const ACRONYM& c = *Acronym_ptr[a];
-    out.append(c.acronym.view()).append("\n");
-    out.append(c.format.view()).append("\n");
-    out.append(c.name.view()).append("\n");
-    out.append(c.unit.view()).append("\n");
-    out.append(c.comment.view()).append("\n");
-    out += NullText(c.null) + "\n";
-  }
-  return out;
+  return std::nullopt;
 }
 
 int SaveLib(int source, const char* comment) {
@@ -456,29 +620,46 @@ int SaveLib(int source, const char* comment) {
   bool all = negative;
   if (L >= MAXLIBRARIES) return 0;
 
-  if (all || sourceName[L].empty() || comment[0] == ' ') {
-    sourceName[L] = alert('S', comment[0] ? comment : "No LIBRARY name given", "Please enter a name : ");
-    if (!all && maxLibraries > 1 && !sourceName[L].empty() &&
+  // The index keeps its name until a file of the new name is written: after
+  // a failed save As the next Save must not write to the name that failed.
+  std::string name(sourceName[L].view());
+  if (all || name.empty() || comment[0] == ' ') {
+    name = alert('S', comment[0] ? comment : "No LIBRARY name given", "Please enter a name : ");
+    if (name.empty()) {
+      // Nothing is saved, and the next Save asks for a name again.
+      sourceName[L].clear();
+      return 0;
+    }
+    bool otherIndex = maxLibraries > 1;
+    for (const DEFN* d = DefnRoot; d && !otherIndex; d = d->next) otherIndex = d->source != L;
+    if (!all && otherIndex &&
         alertYesNo("Should all definitions be saved in this Library",
                    "irrespective of original source library ?"))
       all = true;
   }
-  if (sourceName[L].empty()) return 0;
-  if (L >= maxLibraries) maxLibraries = L + 1;
 
-  const std::string fileName = std::string(sourceName[L].view()) + ".LIB";
+  const std::string fileName = name + ".LIB";
   if (!OpenFile(fileName.c_str(), "w", 1, ' ')) return 0;
+  const StoreSources before = TakeStoreSources();
   DropUnlisted();
   if (all) TakeAllInto(L);
-  stream.write(LibraryText(L));
+  const std::string text = LibraryText(L);
+  stream.write(text);
   const std::string path = stream.path();
   // The new file replaces the old one only once it is written whole; a
-  // failed write leaves the old file and the store's changes unsaved.
+  // failed write leaves the old file, and the store as it was, unsaved.
   if (!stream.close()) {
     alert('A', "Cannot write file ", path.c_str());
+    PutStoreSources(before);
     return 0;
   }
-  saved = 1;
+  sourceName[L] = name;
+  if (L >= maxLibraries) maxLibraries = L + 1;
+  libraryFileText[L] = text;
+  // Another index may hold what its file lacks (a definition moved in the
+  // "lib" column, an index with no library at all): the store then stays
+  // unsaved, and Quit asks.
+  if (!UnwrittenLibrary(L)) saved = 1;
   return 1;
 }
 

@@ -2,7 +2,9 @@
 // record types and acronyms, and the one way every file is opened: relative
 // to the working directory, on one of three global streams.
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/text_file.h"
 
@@ -35,8 +37,17 @@ void GetLib(char form);
 // Writes library index `source` to its file; a negative `source` writes every
 // definition into library 0. `comment` is the title of the name prompt; a
 // leading blank forces the prompt. Returns 1 when the file was written whole,
-// 0 otherwise (cancelled, or a failure already reported).
+// 0 otherwise (cancelled, or a failure already reported). A name typed at
+// the prompt becomes the index's name only once its file is written, and a
+// failed save leaves the store as it was. `saved` becomes 1 only when no
+// other index is left unwritten (UnwrittenLibrary).
 int SaveLib(int source, const char* comment);
+
+// The first library index other than `written` that holds definitions or
+// records its file lacks: changed since the file was loaded or last written,
+// or an index of no library file at all (a definition moved in the "lib"
+// column to an index no library has). None when every file is up to date.
+std::optional<int> UnwrittenLibrary(int written);
 
 // Reads the next line of `stream` into `acro` (a field of `len` bytes), cut
 // to len - 1 characters; at the end of the file the field is left as it was.
@@ -49,3 +60,9 @@ void SetWorkPath();
 // the file layer writes CR LF). Numbers the records it holds through their
 // `order` fields; does not drop or move records between libraries.
 std::string LibraryText(int L);
+
+// A text as the library writer puts it on a line of its own: cut at a NUL
+// byte, a line break inside it made a blank, and a text the loader would
+// take for the end of a section ("END DEFN", "END RT") with its blanks made
+// "_". Definition names read from a library get the same guard.
+std::string LibraryLine(std::string_view text);

@@ -77,7 +77,8 @@ void DefnListInit(int page) {
   v.row = MAXDEFNS;
   v.column = 0;
   ListNew(DEFNLIST, "");
-  ListFillInit(DEFNLIST, 0, "DEFN", 9, 6, 0, 9, 0);
+  // The name becomes the file name of the definition (and is not written into it).
+  ListFillInit(DEFNLIST, 0, "DEFN", 9, VERIFY_UPPER | VERIFY_FILENAME, 0, 9, 0);
   ListFillInit(DEFNLIST, 1, "lib", 2, 0, 0, 10, 0);
   ListFillInit(DEFNLIST, 2, "Description", 9, 0, 0, 41, 0);
 }
@@ -91,7 +92,8 @@ void RTListInit(int page) {
   v.row = static_cast<int16_t>(page + 2);
   v.column = 0;
   ListNew(RTLIST, "");
-  ListFillInit(RTLIST, 0, "RT", 9, 3, 0, 5, 0);
+  // Fields written into a definition file refuse its separators.
+  ListFillInit(RTLIST, 0, "RT", 9, VERIFY_NOBLANKS | VERIFY_UPPER | VERIFY_NOSEPARATORS, 0, 5, 0);
   ListFillInit(RTLIST, 1, "Description", 9, 0, 0, 41, 0);
 }
 
@@ -104,12 +106,14 @@ void AcroListInit(int page) {
   v.row = static_cast<int16_t>(page + 2);
   v.column = 0;
   ListNew(ACROLIST, "");
-  ListFillInit(ACROLIST, 0, "Acronym", 9, 1, 0, 9, 0);
-  ListFillInit(ACROLIST, 1, "Format", 9, 19, 2, 9, 0);
+  // Every text field goes into a definition file, so none takes its separators.
+  constexpr int NOSEP = VERIFY_NOSEPARATORS;
+  ListFillInit(ACROLIST, 0, "Acronym", 9, VERIFY_NOBLANKS | NOSEP, 0, 9, 0);
+  ListFillInit(ACROLIST, 1, "Format", 9, VERIFY_NOBLANKS | VERIFY_UPPER | VERIFY_FORMAT | NOSEP, 2, 9, 0);
   ListFillInit(ACROLIST, 2, "Null ", 8, 0, -1000000000.0, 1000000000.0, 6);
-  ListFillInit(ACROLIST, 3, "Units", 9, 32, 0, 21, 0);
-  ListFillInit(ACROLIST, 4, "Name          ", 9, 32, 0, 41, 0);
-  ListFillInit(ACROLIST, 5, "Comments", 9, 0, 0, 101, 0);
+  ListFillInit(ACROLIST, 3, "Units", 9, VERIFY_TIDY | NOSEP, 0, 21, 0);
+  ListFillInit(ACROLIST, 4, "Name          ", 9, VERIFY_TIDY | NOSEP, 0, 41, 0);
+  ListFillInit(ACROLIST, 5, "Comments", 9, NOSEP, 0, 101, 0);
 }
 
 int DefnRelist(int row, int column) {
@@ -284,14 +288,17 @@ int DefnNew(int source, int row, int column) {
 }
 
 int RTnew(int row, int column) {
-  if (maxRecType >= MAXRECTYPES) {
+  // Only a new record type counts against the store's limit; an existing
+  // one is edited in place.
+  const bool existing = DefnActive && row >= 0 && row < DefnActive->RTused;
+  if (!existing && maxRecType >= MAXRECTYPES) {
     alert('A', "Maximum number of Record Types", "has already been opened");
     return 0;
   }
   // Without an active definition there is no owner to write into.
   if (!DefnActive) return 0;
   int slot;
-  if (row >= 0 && row < DefnActive->RTused) {
+  if (existing) {
     slot = DefnActive->RTid[row];
   } else {
     if (DefnActive->RTused >= MAXRTPERDEFN) {
@@ -313,11 +320,14 @@ int RTnew(int row, int column) {
 }
 
 int AcroNew(int rtId, int row, int column) {
-  if (maxAcronym >= MAXACRONYMS) {
+  RECTYPE* rt = RecTypeAt(rtId);
+  // Only a new acronym counts against the store's limit; an existing one is
+  // edited in place.
+  const bool existing = rt && row >= 0 && row < rt->Aused;
+  if (!existing && maxAcronym >= MAXACRONYMS) {
     alert('A', "Maximum number of Acronyms", "has already been opened");
     return 0;
   }
-  RECTYPE* rt = RecTypeAt(rtId);
   if (!rt) {
     // The record types table stands on its empty row: the acronym needs a
     // record type to belong to. It is asked for past any definition's last
@@ -327,7 +337,7 @@ int AcroNew(int rtId, int row, int column) {
     rt = RT;
   }
   int slot;
-  if (row >= 0 && row < rt->Aused) {
+  if (existing) {
     slot = rt->Aid[row];
   } else {
     if (rt->Aused >= MAXACROPERRT) {

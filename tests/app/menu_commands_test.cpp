@@ -382,3 +382,46 @@ TEST_F(StoreCommandTest, NothingIsConfirmedWhenNothingWasWritten) {
   EXPECT_TRUE(dev.keys.empty());
   for (const char* text : {"Saved", "Wrote", "Deleted", KEYHINT}) EXPECT_FALSE(Shown(text)) << text;
 }
+
+// A definition moved in the "lib" column to an index whose file Save does
+// not write is never lost without a question: the Save leaves the store
+// unsaved, Quit asks, and Yes there saves every definition.
+TEST_F(StoreCommandTest, ADefinitionLeftOutOfTheSaveIsAskedAboutAtQuit) {
+  struct Case {
+    const char* name;
+    const char* lib;  // typed into B's "lib" cell
+    bool open;        // zz.LIB opened beside demo first
+    bool asked;
+  };
+  const Case cases[] = {
+      {"kept in the saved library", "0", false, false},
+      {"moved to an index no library has", "5", false, true},
+      {"moved into an opened library", "1", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dev.shots.clear();
+    ResetModules();
+    WriteLib({"A", "B"});
+    if (c.open) {
+      WriteFile("zz.LIB", PlainLib({"Z"}));
+      dev.ext(ALT_L).key('o').ext(kbd::DOWN).key(13);
+    }
+    dev.ext(kbd::DOWN).key(9).type(c.lib).key(13);  // B's "lib"
+    dev.ext(ALT_L).key('s').key('y');                 // Save replaces demo.LIB
+    dev.ext(ALT_L).key('q');
+    if (c.asked) dev.key('y').type("all").key(13);    // save the changes: all of them
+    dev.key('y');                                     // and quit
+    UserZEM();
+    EXPECT_TRUE(dev.keys.empty());
+    EXPECT_EQ(Shown("Changes not saved"), c.asked);
+    // The confirmation says at once what the Save left out.
+    EXPECT_EQ(Shown(std::string("Saved demo.LIB: ") + (c.asked ? "1 definition; lib " + std::string(c.lib) + " is not saved"
+                                                                : "2 definitions")),
+              true);
+    const bool inDemo = ReadFile("demo.LIB").find("\r\nB\r\nabout B\r\n") != std::string::npos;
+    EXPECT_EQ(inDemo, !c.asked);
+    if (c.asked) EXPECT_NE(ReadFile("all.LIB").find("\r\nB\r\nabout B\r\n"), std::string::npos);
+    EXPECT_EQ(saved, 1);
+  }
+}

@@ -1,5 +1,8 @@
 #include <filesystem>
+#include <cctype>
 #include <fstream>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,7 +47,10 @@ class AlertLog : public testkit::ScreenRecorder {
   std::vector<std::string> alerts;
 
  protected:
-  void record() override { alerts.push_back(BoxText()); }
+  void record() override {
+    alerts.push_back(BoxText());
+    ScreenRecorder::record();  // the whole screen too, for shown()
+  }
 };
 
 class DefnWriterTest : public ::testing::Test {
@@ -193,6 +199,86 @@ TEST_F(DefnWriterTest, ExportNamesTheFileAfterTheDataFile) {
   EXPECT_TRUE(fs::exists(dir / "out/lines.DFN"));
   EXPECT_EQ(MakeDefn(-1, "my data.zem"), 1);
   EXPECT_TRUE(fs::exists(P("my_data.DFN")));
+}
+
+// A "," or ";" that a definition file would carry into its reader's
+// separators: the first one in the order the file holds them.
+struct SeparatorCase {
+  const char* what;
+  void (*set)(DEFN* survey);
+  std::optional<DefnFault> fault;
+};
+
+std::ostream& operator<<(std::ostream& os, const SeparatorCase& c) { return os << c.what; }
+
+class SeparatorTest : public DefnWriterTest, public ::testing::WithParamInterface<SeparatorCase> {};
+
+ACRONYM& AcroIn(int rt, int i) { return *Acronym_ptr[RT_ptr[rt]->Aid[i]]; }
+
+TEST_P(SeparatorTest, FirstFaultIsNamed) {
+  DEFN* d = Survey();
+  GetParam().set(d);
+  const std::optional<DefnFault> fault = DefnFileFault(*d);
+  ASSERT_EQ(fault.has_value(), GetParam().fault.has_value());
+  if (!fault) return;
+  EXPECT_EQ(fault->recordType, GetParam().fault->recordType);
+  EXPECT_EQ(fault->acronym, GetParam().fault->acronym);
+  EXPECT_EQ(fault->field, GetParam().fault->field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, SeparatorTest,
+    ::testing::Values(
+        SeparatorCase{"none", [](DEFN*) {}, std::nullopt},
+        SeparatorCase{"description only", [](DEFN* d) { d->description = "a, b; c"; }, std::nullopt},
+        SeparatorCase{"record type label", [](DEFN*) { RT_ptr[0]->rt = "S,RV"; },
+                      DefnFault{"S,RV", "", "label"}},
+        SeparatorCase{"acronym", [](DEFN*) { AcroIn(0, 1).acronym = "EA;T"; },
+                      DefnFault{"SURV", "EA;T", "acronym"}},
+        SeparatorCase{"format", [](DEFN*) { AcroIn(0, 1).format = "F10,2"; },
+                      DefnFault{"SURV", "EAST", "format"}},
+        SeparatorCase{"unit", [](DEFN*) { AcroIn(0, 1).unit = "m;s"; }, DefnFault{"SURV", "EAST", "unit"}},
+        SeparatorCase{"name", [](DEFN*) { AcroIn(0, 1).name = "East, grid"; },
+                      DefnFault{"SURV", "EAST", "name"}},
+        SeparatorCase{"comment", [](DEFN*) { AcroIn(0, 1).comment = "grid, see the log"; },
+                      DefnFault{"SURV", "EAST", "comment"}},
+        SeparatorCase{"null record type", [](DEFN*) { AcroIn(1, 0).comment = "a;b"; },
+                      DefnFault{"<>", "REM", "comment"}},
+        SeparatorCase{"first in file order",
+                      [](DEFN*) {
+                        AcroIn(1, 0).acronym = "R;M";
+                        AcroIn(0, 1).comment = "x,y";
+                        AcroIn(0, 0).name = "p;q";
+                      },
+                      DefnFault{"SURV", "LINE", "name"}},
+        SeparatorCase{"record type of no definition",
+                      [](DEFN*) { AllocRecType(0)->rt = "X,Y"; }, std::nullopt}),
+    [](const ::testing::TestParamInfo<SeparatorCase>& info) {
+      std::string name = info.param.what;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST_F(DefnWriterTest, DefinitionHoldingASeparatorIsReportedAndNotWritten) {
+  Survey();
+  std::ofstream(P("SURVEY.DFN")) << "old";
+  Acronym_ptr[1]->unit = "m;s";
+  EXPECT_EQ(MakeDefn(0), 0);
+  // Reported before the file is opened: no question about replacing it.
+  ASSERT_EQ(log.alerts.size(), 1u);
+  EXPECT_EQ(log.alerts[0], "Definition file not written : \",\" or \";\" in the");
+  EXPECT_TRUE(log.shown("unit of acronym EAST (record type SURV)"));
+  EXPECT_EQ(ReadBytes(P("SURVEY.DFN")), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+  // The export writes the same definition file: refused the same way.
+  LocateActiveDefn(0);
+  RT_ptr[0]->rt = "S,RV";
+  Acronym_ptr[1]->unit = "m";
+  EXPECT_EQ(MakeDefn(-1, "lines.zem"), 0);
+  EXPECT_TRUE(log.shown("label of record type S,RV"));
+  EXPECT_FALSE(fs::exists(P("lines.DFN")));
 }
 
 }  // namespace

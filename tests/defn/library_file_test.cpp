@@ -3,10 +3,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "case_names.h"
 
 #include "defn/defn_store.h"
 #include "lists/file_chooser.h"
@@ -167,10 +170,17 @@ TEST_F(LibraryFileTest, ExampleIsSavedByteForByte) {
 }
 
 // The same library with CR LF, bare LF and a closing Ctrl+Z.
-class LineEndTest : public LibraryFileTest, public ::testing::WithParamInterface<std::string> {};
+// The example library with the line ends of one system.
+struct Encoding {
+  const char* name;
+  std::string text;
+};
+void PrintTo(const Encoding& e, std::ostream* os) { *os << e.name; }
+
+class LineEndTest : public LibraryFileTest, public ::testing::WithParamInterface<Encoding> {};
 
 TEST_P(LineEndTest, ExampleLoadsIntoEmptyStore) {
-  tmp.put("DEMO.LIB", GetParam());
+  tmp.put("DEMO.LIB", GetParam().text);
   saved = 0;
   LoadTyped("DEMO");  // anything more than the name prompt would run out of keys
   EXPECT_EQ(saved, 0) << "loading is no change";
@@ -204,8 +214,9 @@ TEST_P(LineEndTest, ExampleLoadsIntoEmptyStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, LineEndTest,
-                         ::testing::Values(std::string(kExample), Replace(kExample, "\r\n", "\n"),
-                                           std::string(kExample) + "\x1a"));
+                         ::testing::Values(Encoding{"CRLF", kExample}, Encoding{"LF", Replace(kExample, "\r\n", "\n")},
+                                           Encoding{"CRLF_and_CtrlZ", std::string(kExample) + "\x1a"}),
+                         [](const ::testing::TestParamInfo<Encoding>& info) { return std::string(info.param.name); });
 
 TEST_F(LibraryFileTest, LoadAfterOthersTakesTheNextSlotsAndIndex) {
   maxLibraries = 1;
@@ -288,7 +299,10 @@ TEST_P(DeletedRecordTypeTest, LeavesNoBlock) {
   EXPECT_FALSE(keys.shown("damaged"));
 }
 
-INSTANTIATE_TEST_SUITE_P(OneOrAll, DeletedRecordTypeTest, ::testing::Values(0, -1));
+std::string SavedIndexName(const ::testing::TestParamInfo<int>& info) {
+  return info.param < 0 ? "all_libraries" : "library_0";
+}
+INSTANTIATE_TEST_SUITE_P(OneOrAll, DeletedRecordTypeTest, ::testing::Values(0, -1), SavedIndexName);
 
 // Library 0 holds D; library 1 holds E with its own record type and acronym.
 class TwoLibrariesTest : public LibraryFileTest {
@@ -394,9 +408,18 @@ TEST_P(FailedSaveTest, KeepsTheOldFile) {
       << "no temporary file is left behind";
 }
 
+std::string FailureName(const ::testing::TestParamInfo<fio::InjectedFailure>& info) {
+  switch (info.param) {
+    case fio::InjectedFailure::Write: return "Write";
+    case fio::InjectedFailure::Flush: return "Flush";
+    case fio::InjectedFailure::Rename: return "Rename";
+    default: return "None";
+  }
+}
 INSTANTIATE_TEST_SUITE_P(Steps, FailedSaveTest,
                          ::testing::Values(fio::InjectedFailure::Write, fio::InjectedFailure::Flush,
-                                           fio::InjectedFailure::Rename));
+                                           fio::InjectedFailure::Rename),
+                         FailureName);
 
 TEST_F(LibraryFileTest, OverwriteAnsweredNoKeepsTheFile) {
   tmp.put("demo.lib", "old\r\n");  // names match without regard to case
@@ -511,7 +534,13 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"more acronym blocks than counted",
                   Replace(Replace(kExample, "2 3\r\n", "2 2\r\n"), "<>\r\n\r\n1 2 ", "<>\r\n\r\n0 "), 25, 1,
                   2, 2},
-        Malformed{"null value not a number", Replace(kExample, "-999.000000", "abc"), 24, 1, 2, 3}));
+        Malformed{"null value not a number", Replace(kExample, "-999.000000", "abc"), 24, 1, 2, 3}),
+    [](const ::testing::TestParamInfo<Malformed>& info) {
+      std::string name = info.param.what;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
 
 // A null value that is no finite number would go into definition files as
 // "NULL=nan": it is a fault, and the acronym keeps having no null value.
@@ -645,10 +674,14 @@ TEST_F(LibraryFileTest, ReadAcroCutsToTheFieldAndKeepsItAtTheEnd) {
 }
 
 struct WorkPathCase {
+  const char* name;
   const char* before;
   const char* typed;
   const char* after;
 };
+void PrintTo(const WorkPathCase& c, std::ostream* os) {
+  *os << casenames::Quoted(c.typed) << " over " << casenames::Quoted(c.before);
+}
 
 class SetWorkPathTest : public LibraryFileTest, public ::testing::WithParamInterface<WorkPathCase> {};
 
@@ -664,11 +697,296 @@ TEST_P(SetWorkPathTest, Answer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SetWorkPathTest,
-                         ::testing::Values(WorkPathCase{"", "/data", "/data/"},
-                                           WorkPathCase{"/old/", "/data/", "/data/"},
-                                           WorkPathCase{"/old/", "   ", ""},
-                                           WorkPathCase{"/old/", "", "/old/"},
-                                           WorkPathCase{"", "my  data", "my data/"},
-                                           WorkPathCase{"%s%n/", "x", "x/"}));
+                         ::testing::Values(WorkPathCase{"first", "", "/data", "/data/"},
+                                           WorkPathCase{"replaced", "/old/", "/data/", "/data/"},
+                                           WorkPathCase{"blanks_clear", "/old/", "   ", ""},
+                                           WorkPathCase{"empty_keeps", "/old/", "", "/old/"},
+                                           WorkPathCase{"inner_blanks", "", "my  data", "my data/"},
+                                           WorkPathCase{"percent_signs", "%s%n/", "x", "x/"}),
+                         [](const ::testing::TestParamInfo<WorkPathCase>& info) { return std::string(info.param.name); });
+
+// --- what a save leaves unwritten ---
+
+// The library OTHER: one definition E without record types.
+const char* const kOther = "0 0\r\nE\r\nof E\r\n0 \r\nEND DEFN\r\nEND RT\r\n";
+
+// A Save of library 0 marks the store saved only when no other index holds
+// what its file lacks; otherwise `saved` stays 0 and Quit asks. F starts in
+// library 0 beside D.
+TEST_F(LibraryFileTest, SaveMarksSavedOnlyWhenNoIndexIsLeftUnwritten) {
+  struct Case {
+    const char* name;
+    bool openOther;      // OTHER.LIB loaded (as library 1)
+    int moveF;           // F's new "lib" value, or -1
+    bool moveFirst;      // moved before OTHER is loaded
+    bool changeOther;    // E renamed after the load
+    std::optional<int> unwritten;
+  };
+  const Case cases[] = {
+      {"one library", false, -1, false, false, std::nullopt},
+      {"F moved to an index no library has", false, 5, false, false, 5},
+      {"F moved to index 10", false, 10, false, false, 10},
+      {"F moved to index 1, later taken by a load", false, 1, true, false, 1},
+      {"another library loaded, unchanged", true, -1, false, false, std::nullopt},
+      {"another library loaded, changed", true, -1, false, true, 1},
+      {"F moved into another loaded library", true, 1, false, false, 1},
+      {"F moved into another library and back", true, 0, false, false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DefnStoreReset();
+    tmp.clear();
+    tmp.put("OTHER.LIB", kOther);
+    Example();
+    DEFN* f = AllocDefn(-1);
+    f->source = 0;
+    f->defn = "F";
+    if (c.moveFirst) f->source = c.moveF;
+    if (c.openOther || c.moveFirst) LoadTyped("OTHER");
+    if (!c.moveFirst && c.moveF >= 0) f->source = c.moveF;
+    if (c.changeOther) DefnTail->defn = "E2";
+    saved = 0;
+    ASSERT_EQ(SaveLib(0, ""), 1);
+    EXPECT_EQ(UnwrittenLibrary(0), c.unwritten);
+    EXPECT_EQ(saved, c.unwritten ? 0 : 1);
+  }
+}
+
+TEST_F(LibraryFileTest, SaveOfEverythingLeavesNothingUnwritten) {
+  tmp.put("OTHER.LIB", kOther);
+  Example();
+  AllocDefn(-1)->defn = "F";
+  DefnTail->source = 7;
+  LoadTyped("OTHER");
+  DefnAt(2)->defn = "E2";
+  // No library named yet at index 0 asks for a name, and then whether to
+  // take every definition in: another index holds some.
+  sourceName[0].clear();
+  saved = 0;
+  keys.type("ALL").key('\r').key('Y');
+  ASSERT_EQ(SaveLib(0, ""), 1);
+  EXPECT_TRUE(keys.shown("Should all definitions be saved in this Library"));
+  EXPECT_EQ(UnwrittenLibrary(0), std::nullopt);
+  EXPECT_EQ(saved, 1);
+  EXPECT_NE(tmp.read("ALL.LIB").find("F\r\n\r\n0 \r\nE2\r\n"), std::string::npos);
+}
+
+TEST_F(LibraryFileTest, WithNoLibraryLoadedTheFirstSaveAsksWhetherToTakeOtherIndexes) {
+  // Typed before any library: index 0, with no name; one moved to 3.
+  AllocDefn(-1)->defn = "A";
+  DefnTail->source = 0;
+  AllocDefn(-1)->defn = "B";
+  DefnTail->source = 3;
+  saved = 0;
+  keys.type("FIRST").key('\r').key('N');
+  ASSERT_EQ(SaveLib(0, ""), 1);
+  EXPECT_TRUE(keys.shown("Should all definitions be saved in this Library"));
+  EXPECT_EQ(tmp.read("FIRST.LIB"), "0 0\r\nA\r\n\r\n0 \r\nEND DEFN\r\nEND RT\r\n");
+  EXPECT_EQ(maxLibraries, 1);
+  EXPECT_EQ(UnwrittenLibrary(0), 3);
+  EXPECT_EQ(saved, 0) << "B is in no file";
+}
+
+// --- a save that fails keeps the library's name and the store ---
+
+TEST_F(LibraryFileTest, FailedSaveAsKeepsTheOldNameAndTheStore) {
+  enum Failure { OverwriteNo, WriteFails, RenameFails };
+  struct Case {
+    const char* name;
+    bool named;          // DEMO loaded at index 0, with library 1 beside it
+    Failure failure;
+  };
+  const Case cases[] = {
+      {"overwrite answered No", true, OverwriteNo},
+      {"write fails", true, WriteFails},
+      {"rename fails", true, RenameFails},
+      {"first save of an unnamed index, write fails", false, WriteFails},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DefnStoreReset();
+    tmp.clear();
+    keys.shots.clear();
+    if (c.named) {
+      Example();
+      DEFN* e = AllocDefn(-1);
+      e->source = 1;
+      e->defn = "E";
+      AddAcro(AddRT(e, "OTHR", 1), "ZED", "I1", 1);
+      AddAcro(AddRT(DefnRoot, "GONE"), "X", "I1")->source = 0;
+      DefnRoot->RTused = 2;  // GONE is listed by no one
+      maxLibraries = 2;
+      sourceName[1] = "OTHER";
+    } else {
+      AllocDefn(-1)->defn = "A";
+      DefnTail->source = 0;
+    }
+    const int libraries = maxLibraries;
+    std::vector<int> before;
+    for (DEFN* d = DefnRoot; d; d = d->next) before.push_back(d->source);
+    for (int r = 0; r < maxRecType; ++r) before.push_back(RT_ptr[r]->source);
+    for (int a = 0; a < maxAcronym; ++a) before.push_back(Acronym_ptr[a]->source);
+    saved = 0;
+
+    keys.type("NEW").key('\r');
+    if (c.named) keys.key('Y');  // every definition into NEW
+    if (c.failure == OverwriteNo) {
+      tmp.put("NEW.LIB", "old\r\n");
+      keys.key('N');
+    } else {
+      fio::injectFailure(c.failure == WriteFails ? fio::InjectedFailure::Write : fio::InjectedFailure::Rename);
+      keys.key(' ');
+    }
+    EXPECT_EQ(SaveLib(0, " Saving as a new LIBRARY"), 0);
+    EXPECT_EQ(sourceName[0], c.named ? "DEMO" : "");
+    EXPECT_EQ(maxLibraries, libraries);
+    std::vector<int> after;
+    for (DEFN* d = DefnRoot; d; d = d->next) after.push_back(d->source);
+    for (int r = 0; r < maxRecType; ++r) after.push_back(RT_ptr[r]->source);
+    for (int a = 0; a < maxAcronym; ++a) after.push_back(Acronym_ptr[a]->source);
+    EXPECT_EQ(after, before) << "no library index of the store changed";
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(fs::exists(P("NEW.LIB")), c.failure == OverwriteNo);
+
+    // The next Save writes under the old name (or asks for one again).
+    fio::resetTextFiles();
+    if (!c.named) keys.type("LATER").key('\r');
+    ASSERT_EQ(SaveLib(0, ""), 1);
+    EXPECT_TRUE(fs::exists(P(c.named ? "DEMO.LIB" : "LATER.LIB")));
+    if (c.failure == OverwriteNo) {
+      EXPECT_EQ(tmp.read("NEW.LIB"), "old\r\n");
+    }
+  }
+}
+
+// --- texts that must not come back as a section's end ---
+
+struct CutName {
+  const char* what;
+  std::string line;    // the first definition's name line in the library
+  const char* stored;  // the name it is loaded as
+};
+
+std::ostream& operator<<(std::ostream& os, const CutName& c) { return os << c.what; }
+
+class CutNameTest : public LibraryFileTest, public ::testing::WithParamInterface<CutName> {};
+
+TEST_P(CutNameTest, NeverComesBackAsTheEndOfTheDefinitions) {
+  const CutName& c = GetParam();
+  tmp.put("CUT.LIB", "0 0\r\n" + c.line + "\r\nfirst\r\n0 \r\nNEXT\r\nsecond\r\n0 \r\nEND DEFN\r\nEND RT\r\n");
+  LoadTyped("CUT");
+  ASSERT_EQ(ChainLength(), 2);
+  EXPECT_EQ(DefnRoot->defn, c.stored);
+  keys.key('Y');
+  ASSERT_EQ(SaveLib(0, ""), 1);
+  DefnStoreReset();
+  LoadTyped("CUT");
+  ASSERT_EQ(ChainLength(), 2);
+  EXPECT_EQ(DefnRoot->defn, c.stored);
+  EXPECT_EQ(DefnAt(1)->defn, "NEXT");
+  EXPECT_FALSE(keys.shown("damaged"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CutNameTest,
+    ::testing::Values(CutName{"cut to END DEFN", "END DEFN2", "END_DEFN"},
+                      CutName{"cut to END DEFN at a blank", "END DEFN ", "END_DEFN"},
+                      CutName{"NUL after END DEFN", std::string("END DEFN\0x", 10), "END_DEFN"},
+                      CutName{"NUL after END RT", std::string("END RT\0x", 8), "END_RT"},
+                      CutName{"NUL inside", std::string("END\0DEFN", 8), "END"},
+                      CutName{"END RT with more", "END RT2", "END RT2"}),
+    [](const ::testing::TestParamInfo<CutName>& info) {
+      std::string name = info.param.what;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+// Whatever a text of the store holds, the file the writer makes loads back
+// whole: no text line reads as a section's end or splits into two lines.
+TEST_F(LibraryFileTest, EveryTextLineOfTheWriterIsGuarded) {
+  struct Case {
+    const char* what;
+    void (*set)();
+  };
+  const Case cases[] = {
+      {"definition name END DEFN", [] { DefnRoot->defn = "END DEFN"; }},
+      {"definition name END RT", [] { DefnRoot->defn = "END RT"; }},
+      {"description END DEFN", [] { DefnRoot->description = "END DEFN"; }},
+      {"record type description END RT", [] { RT_ptr[0]->description = "END RT"; }},
+      {"acronym comment END RT", [] { Acronym_ptr[0]->comment = "END RT"; }},
+      {"definition name with a line break", [] { DefnRoot->defn = "A\nB"; }},
+      {"description with a line end", [] { DefnRoot->description = "two\r\nlines"; }},
+      {"acronym name with a line break", [] { Acronym_ptr[1]->name = "East\ning"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DefnStoreReset();
+    tmp.clear();
+    keys.shots.clear();
+    Example();
+    AllocDefn(-1)->defn = "NEXT";
+    DefnTail->source = 0;
+    c.set();
+    ASSERT_EQ(SaveLib(0, ""), 1);
+    DefnStoreReset();
+    LoadTyped("DEMO");
+    EXPECT_FALSE(keys.shown("damaged"));
+    ASSERT_EQ(ChainLength(), 2);
+    EXPECT_EQ(DefnAt(1)->defn, "NEXT");
+    EXPECT_EQ(maxRecType, 2);
+    EXPECT_EQ(maxAcronym, 3);
+    EXPECT_EQ(Acronym_ptr[2]->acronym, "REM");
+    ExpectListsSound();
+  }
+}
+
+// --- the definitions table's limit ---
+
+std::string Definitions(int n) {
+  std::string s = "0 0\r\n";
+  for (int i = 0; i < n; ++i) s += "D" + std::to_string(i) + "\r\n\r\n0 \r\n";
+  return s + "END DEFN\r\nEND RT\r\n";
+}
+
+TEST_F(LibraryFileTest, LibraryWithMoreDefinitionsThanTheTableHoldsIsRefused) {
+  struct Case {
+    const char* name;
+    int inStore;  // definitions the store holds before
+    int inFile;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"exactly the table", 0, MAXDEFNS, true},
+      {"one more than the table", 0, MAXDEFNS + 1, false},
+      {"with the store's, exactly the table", 10, MAXDEFNS - 10, true},
+      {"with the store's, one more", 10, MAXDEFNS - 9, false},
+      {"past the 16-bit count", 0, 40000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DefnStoreReset();
+    keys.shots.clear();
+    maxLibraries = 1;
+    sourceName[0] = "MINE";
+    ClearScreen();
+    PrintCharWindow('R', 1, 6, 0, "MINE");  // the library shown
+    for (int i = 0; i < c.inStore; ++i) AllocDefn(-1)->source = 0;
+    tmp.put("BIG.LIB", Definitions(c.inFile));
+    LoadTyped("BIG", c.loads ? "" : " ");
+    EXPECT_EQ(keys.shown("Library too large to load : " + P("BIG.LIB")), !c.loads);
+    EXPECT_EQ(keys.shown("the store holds at most 500 definitions"), !c.loads);
+    EXPECT_EQ(maxLibraries, c.loads ? 2 : 1);
+    EXPECT_EQ(sourceName[1], c.loads ? "BIG" : "");
+    EXPECT_EQ(ChainLength(), c.inStore + (c.loads ? c.inFile : 0));
+    // A refused library leaves the name line as it was.
+    const std::string nameLine = testkit::Trim(con::screenRow(1));
+    if (c.loads) {
+      EXPECT_EQ(nameLine.substr(nameLine.size() - 3), "BIG");
+    } else {
+      EXPECT_EQ(nameLine, "MINE");
+    }
+  }
+}
 
 }  // namespace

@@ -286,7 +286,7 @@ TEST_F(TablesTest, LimitsRefuseWithTheirMessages) {
          Def("D", {Rt("R0")});
          while (maxRecType < MAXRECTYPES) Rt("X");
        },
-       [] { return RTnew(0, 0); }, "Maximum number of Record Types"},
+       [] { return RTnew(1, 0); }, "Maximum number of Record Types"},
       {"acronyms of the store",
        [] {
          Def("D", {Rt("R0")});
@@ -314,6 +314,48 @@ TEST_F(TablesTest, LimitsRefuseWithTheirMessages) {
     EXPECT_EQ(maxRecType, rts);
     EXPECT_EQ(maxAcronym, acros);
     EXPECT_EQ(DefnActive->RTused, used);
+  }
+}
+
+// With the store full, a record type or acronym already there is edited in
+// place like any other; only a new one counts against the limit (above).
+TEST_F(TablesTest, AtTheStoreLimitExistingRecordsAreStillEdited) {
+  struct Case {
+    const char* name;
+    int list;
+    int column;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"record type label", RTLIST, 0, "NEW"},
+      {"record type description", RTLIST, 1, "new text"},
+      {"acronym", ACROLIST, 0, "NEWA"},
+      {"acronym format", ACROLIST, 1, "F8.2"},
+      {"acronym comment", ACROLIST, 5, "new comment"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DefnStoreReset();  // also the view records: the tables are built again
+    AcroListInit(17);
+    RTListInit(13);
+    DefnListInit(9);
+    keys.shots.clear();
+    Def("D", {Rt("OLD", {Acro("OLDA", "I1")})});
+    while (maxRecType < MAXRECTYPES) Rt("X");
+    while (maxAcronym < MAXACRONYMS) Acro("Y", "I1");
+    DefnRelist(-2, 0);
+    Type(c.list, c.column, 0, c.text);
+    const int written = c.list == RTLIST ? RTnew(0, c.column) : AcroNew(active[RTLIST], 0, c.column);
+    EXPECT_EQ(written, 1);
+    EXPECT_FALSE(keys.shown("Maximum number"));
+    const RECTYPE& r = *RT_ptr[0];
+    const ACRONYM& a = *Acronym_ptr[0];
+    const std::string stored[2][6] = {
+        {r.rt.c_str(), r.description.c_str()},
+        {a.acronym.c_str(), a.format.c_str(), "", a.unit.c_str(), a.name.c_str(), a.comment.c_str()}};
+    EXPECT_EQ(stored[c.list == RTLIST ? 0 : 1][c.column], c.text) << "the store holds what the cell shows";
+    EXPECT_EQ(maxRecType, MAXRECTYPES);
+    EXPECT_EQ(maxAcronym, MAXACRONYMS);
   }
 }
 
@@ -410,3 +452,23 @@ TEST_F(TablesTest, CommentsColumnFollowsTheContentOfEachListing) {
 }
 
 }  // namespace
+
+// Every column whose text goes into a definition file refuses its
+// separators when edited; the definition's name (a file name) and the
+// descriptions (not written) take them.
+TEST_F(TablesTest, ColumnsBoundForADefinitionFileRefuseItsSeparators) {
+  struct Case {
+    int list, column;
+    bool refuses;
+  } cases[] = {
+      {DEFNLIST, 0, false}, {DEFNLIST, 2, false}, {RTLIST, 0, true},  {RTLIST, 1, false},
+      {ACROLIST, 0, true},  {ACROLIST, 1, true},  {ACROLIST, 3, true}, {ACROLIST, 4, true},
+      {ACROLIST, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.list) + "/" + std::to_string(c.column));
+    const ListColumn* col = listSet[c.list]->List[c.column].get();
+    ASSERT_NE(col, nullptr);
+    EXPECT_EQ((col->Cverify & VERIFY_NOSEPARATORS) != 0, c.refuses);
+  }
+}

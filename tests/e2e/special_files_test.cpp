@@ -54,9 +54,9 @@ TEST(SpecialFiles, AFifoTypedAsALibraryIsReportedWithoutHanging) {
   EXPECT_TRUE(Has(t, "PIPE.LIB")) << t.screen();
   t.keys("Space");
   ASSERT_TRUE(t.waitGone("Not a regular file")) << t.screen();
-  // Whatever the loader says next is dismissed as well.
-  if (t.waitFor("NEW library", 500)) t.keys("Space");
-  ASSERT_TRUE(t.waitGone("NEW library")) << t.screen();
+  // No library is taken: no "NEW library" message, and no name on line 2.
+  EXPECT_FALSE(t.waitFor("NEW library", 300)) << t.screen();
+  EXPECT_EQ(t.row(2), "");
   EXPECT_EQ(fs::status(t.dir() + "/PIPE.LIB").type(), fs::file_type::fifo);
   Quit(t);
 }
