@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -26,6 +27,32 @@ std::string WaitFile(const std::string& path, const std::string& bytes) {
 bool Begins(const std::string& row, const std::string& text) { return row.compare(0, text.size(), text) == 0; }
 
 bool Has(Tmux& t, const std::string& text) { return t.screen().find(text) != std::string::npos; }
+
+namespace {
+
+// The pane's terminal modes as stty shows them, each between blanks.
+std::string PaneModes(Tmux& t) {
+  std::string out;
+  if (FILE* p = popen(("stty -a -F " + t.display("#{pane_tty}") + " 2>&1").c_str(), "r")) {
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+  }
+  for (char& c : out)
+    if (c == '\n') c = ' ';
+  return " " + out + " ";
+}
+
+}  // namespace
+
+void ExpectTerminalRestored(Tmux& t) {
+  EXPECT_EQ(t.display("#{alternate_on}"), "0");
+  EXPECT_EQ(t.display("#{cursor_flag}"), "1");
+  EXPECT_EQ(t.display("#{keypad_cursor_flag}"), "0");
+  const std::string modes = PaneModes(t);
+  for (const char* mode : {" icanon ", " echo ", " isig ", " icrnl "})
+    EXPECT_NE(modes.find(mode), std::string::npos) << "mode" << mode << "not back:\n" << modes;
+}
 
 void QuitProgram(Tmux& t, bool unsaved) {
   t.keys("M-l");

@@ -16,6 +16,10 @@ bool Begins(const std::string& row, const std::string& text);
 // Whether the screen shows `text` now.
 bool Has(Tmux& t, const std::string& text);
 
+// The terminal as the program found it: the primary screen, the cursor
+// shown, cursor keys normal, and the line discipline cooked again.
+void ExpectTerminalRestored(Tmux& t);
+
 // Library / Quit; with unsaved changes the offer to save them is declined;
 // then Yes to the quit question, and the program must end with status 0.
 void QuitProgram(Tmux& t, bool unsaved = false);

@@ -9,18 +9,6 @@
 
 namespace {
 
-std::string paneModes(Tmux& t) {
-  std::string out;
-  if (FILE* p = popen(("stty -a -F " + t.display("#{pane_tty}") + " 2>&1").c_str(), "r")) {
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  for (char& c : out)
-    if (c == '\n') c = ' ';
-  return " " + out + " ";
-}
-
 // The program on its tables, started in an empty folder (no library, no
 // VURNZEM.INI).
 bool StartOnTables(Tmux& t) {
@@ -45,11 +33,7 @@ TEST(SmallTerminal, WithNothingUnsavedQLeavesAsANormalEndDoes) {
   ASSERT_TRUE(t.waitExit()) << t.screen();
   EXPECT_EQ(t.exitStatus(), 0);
   // The terminal given back, and the setting written as at any end.
-  EXPECT_EQ(t.display("#{alternate_on}"), "0");
-  EXPECT_EQ(t.display("#{cursor_flag}"), "1");
-  const std::string modes = paneModes(t);
-  for (const char* mode : {" icanon ", " echo ", " isig ", " icrnl "})
-    EXPECT_NE(modes.find(mode), std::string::npos) << "mode" << mode << "not back:\n" << modes;
+  ExpectTerminalRestored(t);
   EXPECT_EQ(ReadFile(t.dir() + "/VURNZEM.INI"), "1");
 }
 

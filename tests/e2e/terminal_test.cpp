@@ -22,31 +22,6 @@ namespace {
 
 const char* const KEY_CHECK_TITLE = "VURN-ZEM key check";
 
-// The pane's terminal modes as stty shows them.
-std::string paneModes(Tmux& t) {
-  std::string tty = t.display("#{pane_tty}");
-  std::string out;
-  if (FILE* p = popen(("stty -a -F " + tty + " 2>&1").c_str(), "r")) {
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  for (char& c : out)
-    if (c == '\n') c = ' ';
-  return " " + out + " ";
-}
-
-// The primary screen, cursor shown, cursor keys normal, and the line
-// discipline cooked again.
-void expectRestored(Tmux& t) {
-  EXPECT_EQ(t.display("#{alternate_on}"), "0");
-  EXPECT_EQ(t.display("#{cursor_flag}"), "1");
-  EXPECT_EQ(t.display("#{keypad_cursor_flag}"), "0");
-  std::string modes = paneModes(t);
-  for (const char* mode : {" icanon ", " echo ", " isig ", " icrnl "})
-    EXPECT_NE(modes.find(mode), std::string::npos) << "mode" << mode << "not back:\n" << modes;
-}
-
 void startKeyCheck(Tmux& t) {
   t.start("--keys", t.dir());
   ASSERT_TRUE(t.waitFor("Esc twice in a row ends")) << t.screen();
@@ -105,7 +80,7 @@ TEST_P(OnTerminal, EveryKeyShowsItsCodesAndEscTwiceEnds) {
   escTwice(t);
   ASSERT_TRUE(t.waitExit()) << t.screen();
   EXPECT_EQ(t.exitStatus(), 0);
-  expectRestored(t);
+  ExpectTerminalRestored(t);
 }
 
 // The title is white on blue: the console's colour order is not curses'.
@@ -159,7 +134,7 @@ TEST_P(EndedBySignal, GivesTheTerminalBack) {
   ASSERT_EQ(kill(pid, GetParam().sig), 0);
   ASSERT_TRUE(t.waitExit()) << t.screen();
   EXPECT_EQ(t.exitStatus(), 128 + GetParam().sig);
-  expectRestored(t);
+  ExpectTerminalRestored(t);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
