@@ -15,7 +15,9 @@
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/terminal_device.h"
+#include "screen/boxes.h"
 #include "screen/screenio.h"
+#include "utils/zemutils.h"
 
 namespace {
 
@@ -41,6 +43,8 @@ int onTerminal(int (*run)(), std::function<bool()> mayEnd) {
     return 1;
   }
   con::setDevice(&terminal);
+  // On the screen, running out of memory is an alert before the end.
+  SetOutOfMemoryReport(AlertOutOfMemory);
   int status = 0;
   try {
     status = run();

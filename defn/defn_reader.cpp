@@ -9,7 +9,7 @@
 #include "defn/library_file.h"
 #include "defn/tables.h"
 #include "lists/file_chooser.h"
-#include "platform/text_file.h"
+#include "files/text_file.h"
 #include "screen/boxes.h"
 #include "utils/validation.h"
 #include "utils/zemutils.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_file.h"
+#include "files/text_file.h"
 
 // The three file streams: library, definition and configuration files; the
 // transfers' input; the transfers' output. A stream opened for writing

@@ -10,7 +10,7 @@
 #include "lists/pick_list.h"
 #include "lists/sort_list.h"
 #include "platform/console.h"
-#include "platform/dir_search.h"
+#include "files/dir_search.h"
 #include "screen/boxes.h"
 #include "screen/screenio.h"
 #include "vurnzem.h"

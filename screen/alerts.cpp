@@ -126,3 +126,5 @@ void alertClear() {
   RestoreArea(AreaA);
   alertOn = 0;
 }
+
+void AlertOutOfMemory() { alert('A', "Sorry - run out of RAM", "VURN-ZEM will abort"); }

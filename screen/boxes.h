@@ -39,4 +39,7 @@ void DrawGridSet(int boxn, char style);
 
 const char* alert(char alertType, const char* note1, const char* note2);
 int alertYesNo(const char* note1, const char* note2);
+// The screen's way of telling that memory ran out: "Sorry - run out of RAM" /
+// "VURN-ZEM will abort", acknowledged by a key (the program then ends).
+void AlertOutOfMemory();
 void alertClear();

@@ -2,8 +2,14 @@
 #pragma once
 #include <cstdint>
 
-// Ends the program with exit status 3, after the alert, when `ptr` is null.
+// Ends the program with exit status 3 when `ptr` is null, after telling the
+// user through the report the program installed (an alert on the screen);
+// without one, a message on standard error.
 void CheckRAM(const void* ptr);
+// How running out of memory is told; null puts back the message on
+// standard error. The report only tells: CheckRAM ends the program after it.
+using OutOfMemoryReport = void (*)();
+void SetOutOfMemoryReport(OutOfMemoryReport tell);
 
 int strpos(const char* string, char what);
 char* strupper(char* string);

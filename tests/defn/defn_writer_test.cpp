@@ -12,7 +12,7 @@
 #include "defn/library_file.h"
 #include "defn/defn_writer.h"
 #include "lists/file_chooser.h"
-#include "platform/text_file.h"
+#include "files/text_file.h"
 #include "screen/boxes.h"
 #include "screen/screenio.h"
 #include "screen_recorder.h"

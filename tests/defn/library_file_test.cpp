@@ -14,7 +14,7 @@
 #include "defn/defn_store.h"
 #include "lists/file_chooser.h"
 #include "lists/list_model.h"
-#include "platform/text_file.h"
+#include "files/text_file.h"
 #include "screen/boxes.h"
 #include "screen/screenio.h"
 #include "screen_recorder.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "files/text_file.h"
 #include "temp_dir.h"
 #include "vurnzem.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/dir_search.h"
+#include "files/dir_search.h"
 #include "temp_dir.h"
 
 using namespace fio;

@@ -1,4 +1,4 @@
-#include "platform/dir_search.h"
+#include "files/dir_search.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
