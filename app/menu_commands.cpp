@@ -3,7 +3,7 @@
 #include "app/menus.h"
 #include "app/status_line.h"
 #include "defn/defn_reader.h"
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
 #include "defn/defn_writer.h"
 #include "defn/library_file.h"
 #include "defn/row_ops.h"

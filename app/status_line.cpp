@@ -1,6 +1,6 @@
 #include "app/status_line.h"
 
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
 #include "lists/file_chooser.h"
 #include "files/text_file.h"
 #include "screen/screenio.h"

@@ -5,7 +5,7 @@
 #include "app/menu_commands.h"
 #include "app/menus.h"
 #include "app/status_line.h"
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
 #include "defn/library_file.h"
 #include "defn/row_ops.h"
 #include "defn/tables.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
 #include "defn/library_file.h"
 #include "defn/tables.h"
 #include "lists/file_chooser.h"

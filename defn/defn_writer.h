@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
 
 // A null value as the file carries it: six decimals, rounded, without
 // trailing zeros (-999, 0.5, 12.345679).

@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
 #include "lists/file_chooser.h"
 #include "platform/console.h"
 #include "screen/boxes.h"
@@ -552,6 +552,16 @@ int OpenFile(const char* path, const char* RWaccess, int action, char useFile) {
   else if (action != 0)
     alert('A', "Cannot open file ", full.c_str());
   return 0;
+}
+
+bool DiscardAll() {
+  // A store with no definitions may still hold library indexes and records;
+  // those go too, so that the library loaded next takes index 0 and Save
+  // writes it.
+  if (StoreIsEmpty()) return true;
+  if (saved == 0 && !alertYesNo("Do you really wish to discard your amendments ?", "Yes/No")) return false;
+  EmptyStore();
+  return true;
 }
 
 void GetLib(char form) {

@@ -29,6 +29,10 @@ void CloseFileStreams();
 // `action` not 0 reports a file that cannot be opened. Returns 1 when opened.
 int OpenFile(const char* path, const char* RWaccess, int action, char useFile);
 
+// Empties the whole store, asking first when it holds unsaved changes.
+// False when the user chose to keep the changes (nothing was emptied).
+bool DiscardAll();
+
 // Loads a library under the next library index: 'n' by a typed name, 'g'
 // chosen in the file chooser, 'i' the same at program start (silent when
 // there is no library to choose).

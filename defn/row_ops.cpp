@@ -2,7 +2,7 @@
 // tables, each dispatched to the part of the store its table shows.
 #include "defn/row_ops.h"
 
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
 #include "defn/tables.h"
 #include "lists/list_display.h"
 #include "lists/list_model.h"
@@ -20,12 +20,6 @@ int Relist(int list, int row, int column) {
   }
 }
 
-RECTYPE* RecTypeAt(int slot) {
-  return slot >= 0 && slot < maxRecType ? RT_ptr[slot].get() : nullptr;
-}
-ACRONYM* AcronymAt(int slot) {
-  return slot >= 0 && slot < maxAcronym ? Acronym_ptr[slot].get() : nullptr;
-}
 
 // Every page row rewritten from the store and the tables to the right listed
 // afresh; the caller's after-move steps put the cursor back on its row.

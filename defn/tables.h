@@ -1,11 +1,30 @@
 // The three linked tables on screen: definitions, the record types of the
 // active definition, and the acronyms of the active record type. Each is one
-// page of a list; the view records (Lt, in defn_store.h) say which slice of
-// the store a page shows. Also the record layout worked out before a
-// transfer.
+// page of a list; the view records (Lt) say which slice of the store a page
+// shows.
 #pragma once
+#include <cstdint>
 
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
+#include "store/record_layout.h"
+
+// The view record of one of the three tables (indexed by DEFNLIST, RTLIST,
+// ACROLIST). The definitions table's `used` follows the chain by itself (the
+// store tells every change of its length).
+struct ListViewState {
+  int16_t used = 0;       // entries; row `used` is the empty row after the last
+  int16_t displayed = 0;  // page rows that show an entry
+  int16_t limit = 0;      // rows the cursor may reach
+  int16_t page = 0;       // rows on screen
+  int16_t start = 0;      // table row shown on the first page row
+  int16_t row = 0;        // cursor row within the page; outside it: none highlighted
+  int16_t column = 0;     // cursor column
+};
+extern ListViewState Lt[3];
+
+// Turns a page row of table `list` into a table row to make active, and
+// scrolls the table's view (its `start`) to show it.
+int NewRow(int list, int row);
 
 // Rows on screen of each table, set when the table is built.
 extern int DEFNPAGE;
@@ -40,10 +59,3 @@ int AcroRelist(int row, int column);
 int DefnNew(int source, int row, int column);
 int RTnew(int row, int column);
 int AcroNew(int rtId, int row, int column);
-
-// Works out, for the active definition, each record type's record length
-// (`order` = length + 1, RTnull for the "<>" record type) and each acronym's
-// start, width, display width and print/scan conversion.
-void FormatWidths();
-// Appends ".0" to `format` when it holds no point, then `addf`.
-void CheckDecimals(decltype(ACRONYM::Cformat)& format, const char* addf);

@@ -19,7 +19,6 @@ int16_t textInsert = 0;
 int wrap = 1;
 uint16_t outkey = 0;
 int16_t cutOrigin = 0;
-int saved = 1;
 
 void CellEditorReset() {
   textInsert = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "lists/list_model.h"  // cutItem, the cut slot of every column
+#include "store/saved.h"       // every stored edit clears it
 
 // Typing mode: 0 inserts at the cursor, 1 overwrites. Ins toggles it; it
 // lasts from one edit to the next.
@@ -19,8 +20,6 @@ extern int wrap;
 extern uint16_t outkey;
 // The ListOrigin entry of the cell last put into a cut slot.
 extern int16_t cutOrigin;
-// 1 while the library has no unsaved changes; every stored edit clears it.
-extern int saved;
 
 // The longest working text of one edit.
 constexpr int EDITTEXT = 254;

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
 #include "defn/library_file.h"
 #include "lists/cell_editor.h"
 #include "lists/file_chooser.h"

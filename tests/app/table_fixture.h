@@ -6,7 +6,7 @@
 
 #include "app/status_line.h"
 #include "app_fixture.h"
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
 #include "defn/library_file.h"
 #include "defn/tables.h"
 #include "lists/cell_editor.h"

@@ -1,4 +1,6 @@
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
+#include "defn/library_file.h"
+#include "defn/tables.h"
 
 #include <gtest/gtest.h>
 

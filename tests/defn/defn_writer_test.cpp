@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
 #include "defn/library_file.h"
 #include "defn/defn_writer.h"
 #include "lists/file_chooser.h"

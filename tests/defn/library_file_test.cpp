@@ -11,7 +11,7 @@
 
 #include "case_names.h"
 
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
 #include "lists/file_chooser.h"
 #include "lists/list_model.h"
 #include "files/text_file.h"

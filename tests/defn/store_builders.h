@@ -1,6 +1,6 @@
 // Builds definitions in the store the way a read would leave them.
 #pragma once
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
 
 // A new record type from the source, added to the definition.
 inline RECTYPE* AddRT(DEFN* d, const char* label, int source = 0) {

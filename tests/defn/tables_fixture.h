@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
 #include "defn/tables.h"
 #include "lists/list_display.h"
 #include "lists/list_model.h"

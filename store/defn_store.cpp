@@ -1,10 +1,9 @@
 // The definition store and the operations that keep the chain.
-#include "defn/defn_store.h"
+#include "store/defn_store.h"
 
 #include <algorithm>
 #include <new>
 
-#include "screen/boxes.h"
 #include "utils/zemutils.h"
 
 DEFN* DefnRoot = nullptr;
@@ -31,7 +30,7 @@ DEFN DefnKept;
 RECTYPE RTKept;
 ACRONYM AcroKept;
 
-ListViewState Lt[3];
+int saved = 1;
 
 void DEFN::copyContent(const DEFN& o) {
   source = o.source;
@@ -44,6 +43,15 @@ void DEFN::copyContent(const DEFN& o) {
 
 namespace {
 
+ChainObserver chainObserver = nullptr;
+int chainLength = 0;
+
+void ChainChanged(int length) {
+  chainLength = length;
+  if (chainObserver) chainObserver(length);
+}
+
+
 void FreeChain() {
   DEFN* d = DefnRoot;
   while (d) {
@@ -52,6 +60,7 @@ void FreeChain() {
     d = next;
   }
   DefnRoot = DefnTail = DefnActive = Defn = nullptr;
+  ChainChanged(0);
 }
 
 void FreeRecords() {
@@ -71,11 +80,11 @@ void ClearKept() {
   AcroKept = ACRONYM{};
 }
 
+}  // namespace
+
 bool StoreIsEmpty() {
   return DefnRoot == nullptr && maxLibraries == 0 && maxRecType == 0 && maxAcronym == 0;
 }
-
-}  // namespace
 
 void DefnStoreReset() {
   FreeChain();
@@ -84,11 +93,11 @@ void DefnStoreReset() {
   for (auto& n : sourceName) n.clear();
   for (int i = 0; i < 3; ++i) active[i] = selected[i] = 0;
   ClearKept();
-  for (auto& v : Lt) v = ListViewState{};
 }
 
 void NullDRA() {
   Defn = DefnRoot = DefnTail = DefnActive = nullptr;
+  ChainChanged(0);
   maxLibraries = 0;
   maxRecType = 0;
   maxAcronym = 0;
@@ -124,7 +133,7 @@ DEFN* AllocDefn(int row) {
   CheckRAM(d);
   d->source = maxLibraries;
   d->RTnull = -1;
-  ++Lt[DEFNLIST].used;
+  ChainChanged(chainLength + 1);
 
   if (row < 0 || DefnRoot == nullptr) {
     AddToTailDefn(d);
@@ -184,39 +193,28 @@ DEFN* DisposeDefn(DEFN* DefnA) {
     DefnTail = DefnA->prev;
   if (Defn == DefnA) Defn = nullptr;  // the walk cursor must not outlive it
   delete DefnA;
+  --chainLength;  // the caller, which moves the cursor, counts the table's rows
   return next;
 }
 
-bool DiscardAll() {
-  // A store with no definitions may still hold library indexes and records;
-  // those go too, so that the library loaded next takes index 0 and Save
-  // writes it.
-  if (StoreIsEmpty()) return true;
-  if (saved == 0 && !alertYesNo("Do you really wish to discard your amendments ?", "Yes/No")) return false;
+void EmptyStore() {
   FreeChain();
   FreeRecords();
   for (int i = 0; i < 3; ++i) active[i] = selected[i] = 0;
   ClearKept();
-  Lt[DEFNLIST].used = 0;
   NullDRA();
-  return true;
 }
 
-int NewRow(int list, int row) {
-  if (list < DEFNLIST || list > ACROLIST) return 0;
-  ListViewState& v = Lt[list];
-  int t = row + v.start;
-  if (t == -1)
-    t = v.used < v.page ? v.used : v.used - 1;
-  else if (t < -1)
-    t = 0;
-  else if (t > v.used)
-    t = v.used;
-  if (t < 0) t = 0;  // only a view never built (page 0) could give -1 here
+int DefnCount() { return chainLength; }
 
-  if (t == v.start + v.page)
-    ++v.start;
-  else if (t < v.start || t - v.page > v.start)
-    v.start = static_cast<int16_t>(t);
-  return t;
+void SetChainObserver(ChainObserver observer) { chainObserver = observer; }
+
+RECTYPE* RecTypeAt(int slot) {
+  if (slot < 0 || slot >= maxRecType) return nullptr;
+  return RT_ptr[slot].get();
+}
+
+ACRONYM* AcronymAt(int slot) {
+  if (slot < 0 || slot >= maxAcronym) return nullptr;
+  return Acronym_ptr[slot].get();
 }

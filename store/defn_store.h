@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fixed_text.h"
-#include "lists/cell_editor.h"
+#include "store/saved.h"
 #include "vurnzem.h"
 
 struct RECTYPE;
@@ -96,8 +96,6 @@ extern int activeLibrary;  // the index Save writes and new records receive
 // no file is known to hold what the store keeps under that index. A save
 // compares these with the store to tell whether anything is left unwritten.
 extern std::string libraryFileText[MAXLIBRARIES];
-// `saved` (1 while the store holds no unsaved change) is the cell editor's,
-// since every stored edit clears it.
 
 extern int active[3];    // per table: the active definition row, record type slot, acronym slot
 extern int selected[3];  // per table: 1 once its copy buffer has been filled
@@ -105,24 +103,23 @@ extern DEFN DefnKept;    // copy buffers, by value
 extern RECTYPE RTKept;
 extern ACRONYM AcroKept;
 
-// The view record of one of the three tables (indexed by DEFNLIST, RTLIST,
-// ACROLIST). The tables build and list them; the store keeps the definitions
-// table's `used` in step with the chain, and NewRow works on them.
-struct ListViewState {
-  int16_t used = 0;       // entries; row `used` is the empty row after the last
-  int16_t displayed = 0;  // page rows that show an entry
-  int16_t limit = 0;      // rows the cursor may reach
-  int16_t page = 0;       // rows on screen
-  int16_t start = 0;      // table row shown on the first page row
-  int16_t row = 0;        // cursor row within the page; outside it: none highlighted
-  int16_t column = 0;     // cursor column
-};
-extern ListViewState Lt[3];
-
 // Empties the store completely, without a question, and puts every global of
-// this module (all ten library names, the copy buffers and the view records
-// included) back to its start values.
+// this module (all ten library names and the copy buffers included) back to
+// its start values.
 void DefnStoreReset();
+// True when the store holds nothing at all: no definition, no record, no
+// library index.
+bool StoreIsEmpty();
+// Empties the store without a question: every definition, record type,
+// acronym and library index goes, and the copy buffers with them.
+void EmptyStore();
+// The number of definitions in the chain.
+int DefnCount();
+// Told the chain's new length whenever a definition joins it or the chain is
+// emptied; the definitions table keeps its row count by it. (The caller of
+// DisposeDefn counts the row it deletes itself.)
+using ChainObserver = void (*)(int definitions);
+void SetChainObserver(ChainObserver observer);
 
 // Empties the bookkeeping without freeing anything.
 void NullDRA();
@@ -141,11 +138,9 @@ DEFN* AllocDefn(int row);
 RECTYPE* AllocRecType(int source);
 ACRONYM* AllocAcronym(int source);
 // Unlinks and frees a definition; returns the one that followed it. The caller
-// sets DefnActive and the table counts.
+// sets DefnActive.
 DEFN* DisposeDefn(DEFN* DefnA);
-// Empties the whole store, asking first when it holds unsaved changes.
-// False when the user chose to keep the changes (nothing was emptied).
-bool DiscardAll();
-// Turns a page row of table `list` into a table row to make active, and
-// scrolls the table's view (its `start`) to show it.
-int NewRow(int list, int row);
+// The record type or acronym in a slot; none for a slot past the last (the
+// empty row after the last record) or out of range.
+RECTYPE* RecTypeAt(int slot);
+ACRONYM* AcronymAt(int slot);
