@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "files/text_file.h"
+#include "store/library_format.h"
 
 // The three file streams: library, definition and configuration files; the
 // transfers' input; the transfers' output. A stream opened for writing
@@ -47,11 +48,6 @@ void GetLib(char form);
 // other index is left unwritten (UnwrittenLibrary).
 int SaveLib(int source, const char* comment);
 
-// The first library index other than `written` that holds definitions or
-// records its file lacks: changed since the file was loaded or last written,
-// or an index of no library file at all (a definition moved in the "lib"
-// column to an index no library has). None when every file is up to date.
-std::optional<int> UnwrittenLibrary(int written);
 
 // Reads the next line of `stream` into `acro` (a field of `len` bytes), cut
 // to len - 1 characters; at the end of the file the field is left as it was.
@@ -59,14 +55,3 @@ void ReadAcro(char* acro, int len);
 
 // Asks for the working directory and sets workpath.
 void SetWorkPath();
-
-// The text of library `L`'s file as a save writes it (lines ended by "\n";
-// the file layer writes CR LF). Numbers the records it holds through their
-// `order` fields; does not drop or move records between libraries.
-std::string LibraryText(int L);
-
-// A text as the library writer puts it on a line of its own: cut at a NUL
-// byte, a line break inside it made a blank, and a text the loader would
-// take for the end of a section ("END DEFN", "END RT") with its blanks made
-// "_". Definition names read from a library get the same guard.
-std::string LibraryLine(std::string_view text);

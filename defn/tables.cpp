@@ -284,27 +284,26 @@ int DefnNew(int source, int row, int column) {
   return 1;
 }
 
+namespace {
+
+void Tell(const Fault& f) { alert('A', f.text.c_str(), f.second.c_str()); }
+
+}  // namespace
+
 int RTnew(int row, int column) {
   // Only a new record type counts against the store's limit; an existing
   // one is edited in place.
   const bool existing = DefnActive && row >= 0 && row < DefnActive->RTused;
-  if (!existing && maxRecType >= MAXRECTYPES) {
-    alert('A', "Maximum number of Record Types", "has already been opened");
-    return 0;
-  }
-  // Without an active definition there is no owner to write into.
-  if (!DefnActive) return 0;
   int slot;
   if (existing) {
     slot = DefnActive->RTid[row];
   } else {
-    if (DefnActive->RTused >= MAXRTPERDEFN) {
-      alert('A', "Maximum number of record_types for a definition", "has already been opened");
+    Fault refused;
+    slot = NewRecTypeOfActive(refused);
+    if (slot < 0) {
+      if (!refused.text.empty()) Tell(refused);
       return 0;
     }
-    slot = maxRecType;
-    if (!AllocRecType(activeLibrary)) return 0;
-    DefnActive->RTid[DefnActive->RTused++] = slot;
   }
   RT = RecTypeAt(slot);
   if (!RT) return 0;  // a slot list naming no record: nothing to write
@@ -319,11 +318,14 @@ int RTnew(int row, int column) {
 int AcroNew(int rtId, int row, int column) {
   RECTYPE* rt = RecTypeAt(rtId);
   // Only a new acronym counts against the store's limit; an existing one is
-  // edited in place.
+  // edited in place. The store's limit is told before a record type is made
+  // for it.
   const bool existing = rt && row >= 0 && row < rt->Aused;
-  if (!existing && maxAcronym >= MAXACRONYMS) {
-    alert('A', "Maximum number of Acronyms", "has already been opened");
-    return 0;
+  if (!existing) {
+    if (const auto full = AcronymStoreFull()) {
+      Tell(*full);
+      return 0;
+    }
   }
   if (!rt) {
     // The record types table stands on its empty row: the acronym needs a
@@ -337,13 +339,12 @@ int AcroNew(int rtId, int row, int column) {
   if (existing) {
     slot = rt->Aid[row];
   } else {
-    if (rt->Aused >= MAXACROPERRT) {
-      alert('A', "Maximum number of Acronyms for a record type", "has already been opened");
+    Fault refused;
+    slot = NewAcronymOf(*rt, refused);
+    if (slot < 0) {
+      if (!refused.text.empty()) Tell(refused);
       return 0;
     }
-    slot = maxAcronym;
-    if (!AllocAcronym(activeLibrary)) return 0;
-    rt->Aid[rt->Aused++] = slot;
   }
   Acro = AcronymAt(slot);
   if (!Acro) return 0;

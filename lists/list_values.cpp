@@ -71,13 +71,3 @@ int16_t ListGetOriginal(int row) {
   if (row < 0 || row >= LISTSLOTS) return -1;
   return ListOrigin[row];
 }
-
-void TrimZero(char* tempstr) {
-  const char* point = std::strchr(tempstr, '.');
-  if (!point) return;
-  const std::size_t P = static_cast<std::size_t>(point - tempstr);
-  std::size_t Z = std::strlen(tempstr);
-  while (Z > P && tempstr[Z - 1] == '0') --Z;
-  if (Z - 1 == P) Z = P;
-  tempstr[Z] = '\0';
-}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "lists/list_model.h"
+#include "utils/zemutils.h"  // TrimZero, the number tidy-up
 
 // Writes the text form of the cell of `row` into `string`, which holds `size`
 // characters with the terminator; the text never runs past it. A number too
@@ -20,6 +21,3 @@ void ListGetString(const ListColumn* col, int row, char (&string)[N]) {
 // cell or an empty slot.
 double ListGetValue(const ListColumn* col, int row);
 int16_t ListGetOriginal(int row);
-// Removes the trailing zeros after the decimal point, and the point when no
-// digit is left after it.
-void TrimZero(char* tempstr);

@@ -218,3 +218,49 @@ ACRONYM* AcronymAt(int slot) {
   if (slot < 0 || slot >= maxAcronym) return nullptr;
   return Acronym_ptr[slot].get();
 }
+
+std::optional<Fault> RecTypeStoreFull() {
+  if (maxRecType < MAXRECTYPES) return std::nullopt;
+  return Fault{0, 0, "Maximum number of Record Types", "has already been opened"};
+}
+
+std::optional<Fault> AcronymStoreFull() {
+  if (maxAcronym < MAXACRONYMS) return std::nullopt;
+  return Fault{0, 0, "Maximum number of Acronyms", "has already been opened"};
+}
+
+int NewRecTypeOfActive(Fault& refused) {
+  if (const auto full = RecTypeStoreFull()) {
+    refused = *full;
+    return -1;
+  }
+  // Without an active definition there is no owner to write into.
+  if (!DefnActive) return -1;
+  if (DefnActive->RTused >= MAXRTPERDEFN) {
+    refused = Fault{0, 0, "Maximum number of record_types for a definition", "has already been opened"};
+    return -1;
+  }
+  const int slot = maxRecType;
+  if (!AllocRecType(activeLibrary)) return -1;
+  DefnActive->RTid[DefnActive->RTused++] = slot;
+  RT = RT_ptr[slot].get();
+  active[RTLIST] = slot;
+  return slot;
+}
+
+int NewAcronymOf(RECTYPE& rt, Fault& refused) {
+  if (const auto full = AcronymStoreFull()) {
+    refused = *full;
+    return -1;
+  }
+  if (rt.Aused >= MAXACROPERRT) {
+    refused = Fault{0, 0, "Maximum number of Acronyms for a record type", "has already been opened"};
+    return -1;
+  }
+  const int slot = maxAcronym;
+  if (!AllocAcronym(activeLibrary)) return -1;
+  rt.Aid[rt.Aused++] = slot;
+  Acro = Acronym_ptr[slot].get();
+  active[ACROLIST] = slot;
+  return slot;
+}

@@ -8,7 +8,10 @@
 #include <memory>
 #include <string>
 
+#include <optional>
+
 #include "fixed_text.h"
+#include "store/fault.h"
 #include "store/saved.h"
 #include "vurnzem.h"
 
@@ -144,3 +147,17 @@ DEFN* DisposeDefn(DEFN* DefnA);
 // empty row after the last record) or out of range.
 RECTYPE* RecTypeAt(int slot);
 ACRONYM* AcronymAt(int slot);
+
+// The fault that refuses one more record type, or one more acronym, in the
+// store as a whole; none while there is room.
+std::optional<Fault> RecTypeStoreFull();
+std::optional<Fault> AcronymStoreFull();
+// A new record type (library index activeLibrary) appended to the active
+// definition's list, made the one worked on (RT, active[RTLIST]). Its slot,
+// or -1: without an active definition (nothing to tell), or at a limit of
+// the store or of the definition (`refused` says which).
+int NewRecTypeOfActive(Fault& refused);
+// A new acronym (library index activeLibrary) appended to the list of `rt`,
+// made the one worked on (Acro, active[ACROLIST]). Its slot, or -1 at a limit
+// of the store or of the record type (`refused` says which).
+int NewAcronymOf(RECTYPE& rt, Fault& refused);

@@ -55,3 +55,13 @@ void strRemoveAllspace(char* string) {
 
 int16_t maxInteger(int16_t i1, int16_t i2) { return i1 > i2 ? i1 : i2; }
 int16_t minInteger(int16_t i1, int16_t i2) { return i1 < i2 ? i1 : i2; }
+
+void TrimZero(char* tempstr) {
+  const char* point = std::strchr(tempstr, '.');
+  if (!point) return;
+  const std::size_t P = static_cast<std::size_t>(point - tempstr);
+  std::size_t Z = std::strlen(tempstr);
+  while (Z > P && tempstr[Z - 1] == '0') --Z;
+  if (Z - 1 == P) Z = P;
+  tempstr[Z] = '\0';
+}

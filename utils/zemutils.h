@@ -19,3 +19,6 @@ void strRemoveDspace(char* string);
 void strRemoveAllspace(char* string);
 int16_t maxInteger(int16_t i1, int16_t i2);
 int16_t minInteger(int16_t i1, int16_t i2);
+// Removes the trailing zeros after the decimal point, and the point when no
+// digit is left after it.
+void TrimZero(char* tempstr);
