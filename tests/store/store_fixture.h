@@ -1,0 +1,33 @@
+// A clean store and a temporary folder to read and write files in; no
+// screen anywhere.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "files/text_file.h"
+#include "store/defn_format.h"
+#include "store/defn_store.h"
+#include "store/library_format.h"
+#include "temp_dir.h"
+
+class StoreTest : public ::testing::Test {
+ protected:
+  StoreTest() { Clean(); }
+  ~StoreTest() override { Clean(); }
+  static void Clean() {
+    DefnStoreReset();
+    LibraryFormatReset();
+    DefnReaderReset();
+    fio::resetTextFiles();
+  }
+
+  // The fault texts, one "text|second" each, in order.
+  static std::vector<std::string> Texts(const Faults& faults) {
+    std::vector<std::string> out;
+    for (const Fault& f : faults) out.push_back(f.text + "|" + f.second);
+    return out;
+  }
+
+  testkit::TempDir tmp{"vurnzem-store-"};
+};
