@@ -1,4 +1,5 @@
 #include "app/status_line.h"
+#include "module_reset.h"
 
 #include "store/defn_store.h"
 #include "lists/file_chooser.h"
@@ -19,6 +20,9 @@ void ShowBottom(const char* text) { PrintCharScreen('c', screenBottom, STATUSFOR
 }  // namespace
 
 void StatusLineReset() { confirmationShown = false; }
+namespace {
+const ResetRegistration registered{ResetLayer::app, StatusLineReset};
+}  // namespace
 
 void StatusConfirm(const std::string& text) {
   ShowBottom(text.c_str());

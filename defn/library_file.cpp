@@ -2,6 +2,7 @@
 // library into the store under the next library index, saving one index (or
 // every definition) to its file, and setting the working directory.
 #include "defn/library_file.h"
+#include "module_reset.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,6 +48,9 @@ void LibraryFileReset() {
   sourceStream.abandon();
   destStream.abandon();
 }
+namespace {
+const ResetRegistration registered{ResetLayer::defn, LibraryFileReset};
+}  // namespace
 
 void CloseFileStreams() {
   stream.close();

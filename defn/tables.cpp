@@ -1,6 +1,7 @@
 // The definitions, record types and acronyms tables: building their lists,
 // listing a page from the store, and writing edited cells back.
 #include "defn/tables.h"
+#include "module_reset.h"
 
 #include <cstdio>
 #include <cstring>
@@ -62,6 +63,9 @@ void TablesReset() {
   ACROPAGE = 17;
   for (int i = 0; i < 3; ++i) Urow[i] = Ucolumn[i] = 0;
 }
+namespace {
+const ResetRegistration registered{ResetLayer::defn, TablesReset};
+}  // namespace
 
 void DefnListInit(int page) {
   DEFNPAGE = page;

@@ -1,4 +1,5 @@
 #include "files/text_file.h"
+#include "module_reset.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -132,6 +133,9 @@ bool removeFile(std::string_view name, std::string_view base) {
 void injectFailure(InjectedFailure where) { pendingFailure = where; }
 
 void resetTextFiles() { pendingFailure = InjectedFailure::None; }
+namespace {
+const ResetRegistration registered{ResetLayer::files, resetTextFiles};
+}  // namespace
 
 // --- opening and closing ---
 

@@ -1,4 +1,5 @@
 #include "lists/file_chooser.h"
+#include "module_reset.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +23,9 @@ void FileChooserReset() {
   workpath.clear();
   filename.clear();
 }
+namespace {
+const ResetRegistration registered{ResetLayer::lists, FileChooserReset};
+}  // namespace
 
 namespace {
 

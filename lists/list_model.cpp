@@ -1,4 +1,5 @@
 #include "lists/list_model.h"
+#include "module_reset.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -137,6 +138,9 @@ void ListsReset() {
   Lcolm = nullptr;
   clearViews();
 }
+namespace {
+const ResetRegistration registered{ResetLayer::lists, ListsReset};
+}  // namespace
 
 void NullLists() {
   for (int i = 0; i < MAXLISTS; ++i) {

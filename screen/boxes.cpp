@@ -1,4 +1,5 @@
 #include "screen/boxes.h"
+#include "module_reset.h"
 
 #include <cstring>
 
@@ -21,6 +22,9 @@ void BoxesReset() {
   for (int i = 0; i < 9; ++i) setx[i] = sety[i] = 0;
   charh = charv = charx = charl = charr = chart = charb = 0;
 }
+namespace {
+const ResetRegistration registered{ResetLayer::screen, BoxesReset};
+}  // namespace
 
 void DrawBox(int L, int T, int R, int B, unsigned char vert, unsigned char horz, unsigned char topl,
              unsigned char topr, unsigned char lowl, unsigned char lowr) {

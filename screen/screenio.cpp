@@ -1,4 +1,5 @@
 #include "screen/screenio.h"
+#include "module_reset.h"
 
 #include <cstring>
 
@@ -31,6 +32,9 @@ void ScreenReset() {
   Lcolat = 14;
   Lcoledit = 2;
 }
+namespace {
+const ResetRegistration registered{ResetLayer::screen, ScreenReset};
+}  // namespace
 
 void GetScreen() {
   con::gettextinfo(&screenInfo);

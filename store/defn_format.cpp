@@ -1,4 +1,5 @@
 #include "store/defn_format.h"
+#include "module_reset.h"
 
 #include <cmath>
 #include <cstdio>
@@ -245,6 +246,9 @@ void DefnReaderReset() {
   firstSlotOfFile = 0;
   blockRefused = false;
 }
+namespace {
+const ResetRegistration registered{ResetLayer::store, DefnReaderReset};
+}  // namespace
 
 static int Report(Faults& faults, int error, const std::string& message, const std::string& second) {
   faults.push_back({0, error, message, second});

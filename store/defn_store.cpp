@@ -1,5 +1,6 @@
 // The definition store and the operations that keep the chain.
 #include "store/defn_store.h"
+#include "module_reset.h"
 
 #include <algorithm>
 #include <new>
@@ -94,6 +95,9 @@ void DefnStoreReset() {
   for (int i = 0; i < 3; ++i) active[i] = selected[i] = 0;
   ClearKept();
 }
+namespace {
+const ResetRegistration registered{ResetLayer::store, DefnStoreReset};
+}  // namespace
 
 void NullDRA() {
   Defn = DefnRoot = DefnTail = DefnActive = nullptr;

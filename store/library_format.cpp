@@ -1,6 +1,7 @@
 // The library file (".LIB"): its text as a save writes it, and loading one
 // into the store, with every fault as a value.
 #include "store/library_format.h"
+#include "module_reset.h"
 
 #include <algorithm>
 #include <cctype>
@@ -464,6 +465,9 @@ void LibraryFormatReset() {
   in.abandon();
   lineNumber = 0;
 }
+namespace {
+const ResetRegistration registered{ResetLayer::store, LibraryFormatReset};
+}  // namespace
 
 std::string LibraryText(int L) { return BuildLibraryText(L, CurrentSources()); }
 

@@ -1,4 +1,5 @@
 #include "utils/validation.h"
+#include "module_reset.h"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -18,6 +19,9 @@ const char* const errMsg[ERRMSGCOUNT] = {
 FixedText<100> DOSfilename;
 
 void ValidationReset() { DOSfilename.clear(); }
+namespace {
+const ResetRegistration registered{ResetLayer::utils, ValidationReset};
+}  // namespace
 
 namespace {
 

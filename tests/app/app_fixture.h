@@ -13,6 +13,7 @@
 #include "screen_cells.h"
 #include "screen_recorder.h"
 #include "test_support.h"
+#include "module_reset.h"
 
 // Every read key first records the whole screen, so a test can look at a box
 // that is gone again by the time the call returns.
@@ -48,9 +49,7 @@ class AppTest : public ::testing::Test {
  protected:
   explicit AppTest(int width = 80, int height = 25) : session(width, height) {
     con::setDevice(&dev);
-    ScreenReset();
-    BoxesReset();
-    MenusReset();
+    ResetAll();
     GetScreen();
   }
 

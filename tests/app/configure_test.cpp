@@ -18,6 +18,7 @@
 #include "screen_recorder.h"
 #include "temp_dir.h"
 #include "test_support.h"
+#include "module_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -29,20 +30,14 @@ class ConfigureTest : public ::testing::Test {
  protected:
   ConfigureTest() {
     con::setDevice(&keys);
-    ScreenReset();
-    BoxesReset();
+    ResetAll();
     GetScreen();
-    CellEditorReset();
-    FileChooserReset();
-    LibraryFileReset();
     fio::resetTextFiles();
     folder.enter();
   }
   ~ConfigureTest() override {
     con::setDevice(nullptr);
-    LibraryFileReset();
-    FileChooserReset();
-    CellEditorReset();
+    ResetAll();
     fio::resetTextFiles();
   }
 

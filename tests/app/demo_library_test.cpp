@@ -17,6 +17,7 @@
 #include "screen_recorder.h"
 #include "temp_dir.h"
 #include "test_support.h"
+#include "module_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -28,22 +29,14 @@ class DemoLibraryTest : public ::testing::Test {
  protected:
   DemoLibraryTest() {
     con::setDevice(&keys);
-    ScreenReset();
-    BoxesReset();
+    ResetAll();
     GetScreen();
-    CellEditorReset();
-    DefnStoreReset();
-    FileChooserReset();
-    ListsReset();
     NullLists();
-    LibraryFileReset();
     fio::resetTextFiles();
   }
   ~DemoLibraryTest() override {
     con::setDevice(nullptr);
-    LibraryFileReset();
-    FileChooserReset();
-    DefnStoreReset();
+    ResetAll();
   }
 
   const fs::path examples = fs::path(VURNZEM_SOURCE_DIR) / "examples";

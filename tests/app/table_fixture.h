@@ -13,6 +13,7 @@
 #include "lists/file_chooser.h"
 #include "lists/list_model.h"
 #include "temp_dir.h"
+#include "module_reset.h"
 
 class TableLoopTest : public AppTest {
  protected:
@@ -25,13 +26,10 @@ class TableLoopTest : public AppTest {
   // A clean program, working in `dir`, which is emptied.
   void ResetModules() {
     folder.clear();
-    ListsReset();
-    DefnStoreReset();
-    TablesReset();
-    CellEditorReset();
-    LibraryFileReset();
-    FileChooserReset();
-    StatusLineReset();
+    ResetAll();
+    // The screen is recorded as at the program's start: the whole console.
+    con::window(1, 1, con::width(), con::height());
+    GetScreen();
     workpath = dir + "/";
   }
 

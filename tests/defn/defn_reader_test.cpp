@@ -18,6 +18,7 @@
 #include "screen_recorder.h"
 #include "temp_dir.h"
 #include "test_support.h"
+#include "module_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -64,20 +65,14 @@ class AlertLog : public testkit::ScreenRecorder {
 class DefnReaderTest : public ::testing::Test {
  protected:
   DefnReaderTest() {
-    ScreenReset();
-    BoxesReset();
+    ResetAll();
     GetScreen();
     con::setDevice(&log);
-    DefnStoreReset();
-    DefnReaderReset();
     fio::resetTextFiles();
-    LibraryFileReset();
   }
   ~DefnReaderTest() override {
     workpath.clear();
-    ListsReset();
-    DefnStoreReset();
-    DefnReaderReset();
+    ResetAll();
   }
 
   // A fresh folder as the current directory, for the tests that use files.

@@ -13,6 +13,7 @@
 #include "screen/boxes.h"
 #include "screen/screenio.h"
 #include "screen_recorder.h"
+#include "module_reset.h"
 
 // Lets one test make the store's allocations fail. The store allocates with
 // the nothrow form; forwarding to the ordinary form keeps new and delete
@@ -32,12 +33,10 @@ namespace {
 class DefnStoreTest : public ::testing::Test {
  protected:
   DefnStoreTest() {
-    ScreenReset();
-    BoxesReset();
+    ResetAll();
     GetScreen();
-    DefnStoreReset();
   }
-  ~DefnStoreTest() override { DefnStoreReset(); }
+  ~DefnStoreTest() override { ResetAll(); }
 
   // Appends definitions named by the letters of `names`.
   static void MakeChain(const std::string& names) {

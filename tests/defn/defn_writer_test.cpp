@@ -19,6 +19,7 @@
 #include "store_builders.h"
 #include "temp_dir.h"
 #include "test_support.h"
+#include "module_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -56,18 +57,15 @@ class AlertLog : public testkit::ScreenRecorder {
 class DefnWriterTest : public ::testing::Test {
  protected:
   DefnWriterTest() {
-    ScreenReset();
-    BoxesReset();
+    ResetAll();
     GetScreen();
     con::setDevice(&log);
-    DefnStoreReset();
     fio::resetTextFiles();
-    LibraryFileReset();
     workpath = tmp.base().c_str();
   }
   ~DefnWriterTest() override {
     workpath.clear();
-    DefnStoreReset();
+    ResetAll();
     fio::resetTextFiles();
   }
 

@@ -21,6 +21,7 @@
 #include "store_builders.h"
 #include "temp_dir.h"
 #include "test_support.h"
+#include "module_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -71,23 +72,17 @@ class LibraryFileTest : public ::testing::Test {
   LibraryFileTest() {
     con::reset();
     kbd::reset();
-    ScreenReset();
-    BoxesReset();
+    ResetAll();
     GetScreen();
     con::setDevice(&keys);
-    DefnStoreReset();
-    FileChooserReset();
-    ListsReset();
     NullLists();
-    LibraryFileReset();
     fio::resetTextFiles();
     workpath = tmp.base().c_str();
   }
   ~LibraryFileTest() override {
     con::setDevice(nullptr);
-    LibraryFileReset();
+    ResetAll();
     workpath.clear();
-    DefnStoreReset();
     fio::resetTextFiles();
   }
 

@@ -16,27 +16,22 @@
 #include "screen/boxes.h"
 #include "screen/screenio.h"
 #include "screen_recorder.h"
+#include "module_reset.h"
 
 class TablesFixture : public ::testing::Test {
  protected:
   TablesFixture() {
     con::setDevice(&keys);
-    ScreenReset();
-    BoxesReset();
+    ResetAll();
     GetScreen();
-    ListsReset();
     NullLists();
-    DefnStoreReset();
-    TablesReset();
     AcroListInit(17);
     RTListInit(13);
     DefnListInit(9);
   }
   ~TablesFixture() override {
     con::setDevice(&session.device);
-    DefnStoreReset();
-    ListsReset();
-    TablesReset();
+    ResetAll();
   }
 
   // A new acronym; the slot it took.

@@ -45,11 +45,7 @@ class PeekDevice : public testkit::ScreenRecorder {
 
 class CellEditorTest : public ListTest {
  protected:
-  CellEditorTest() {
-    CellEditorReset();
-    ValidationReset();
-    con::setDevice(&dev);
-  }
+  CellEditorTest() { con::setDevice(&dev); }
   ~CellEditorTest() override { con::setDevice(&session.device); }
 
   // Runs the line editor in a one-row window 10 wide at screen column 11 of

@@ -28,12 +28,7 @@ using testkit::Snapshot;
 
 class FileChooserTest : public ListTest {
  protected:
-  FileChooserTest() {
-    CellEditorReset();
-    FileChooserReset();
-    workpath = tmp.base().c_str();
-  }
-  ~FileChooserTest() override { FileChooserReset(); }
+  FileChooserTest() { workpath = tmp.base().c_str(); }
 
   void Make(std::initializer_list<std::string> names) {
     for (const std::string& n : names) Make(n);

@@ -10,17 +10,16 @@
 #include "screen/boxes.h"
 #include "screen/screenio.h"
 #include "test_support.h"
+#include "module_reset.h"
 
 class ListTest : public ::testing::Test {
  protected:
   explicit ListTest(int width = 80, int height = 25) : session(width, height) {
-    ScreenReset();
-    BoxesReset();
+    ResetAll();
     GetScreen();
-    ListsReset();
     NullLists();
   }
-  ~ListTest() override { ListsReset(); }
+  ~ListTest() override { ResetAll(); }
 
   // A text column whose title sets its width (title length + 1).
   static void TextColumn(int list, int column, const char* title, double vmax = 21) {

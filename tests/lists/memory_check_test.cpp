@@ -9,6 +9,7 @@
 #include "screen/screenio.h"
 #include "screen_recorder.h"
 #include "utils/zemutils.h"
+#include "module_reset.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ class ScreenDumpDevice : public testkit::ScreenRecorder {
 class CheckRAMTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScreenReset();
-    BoxesReset();
+    ResetAll();
     GetScreen();
     SetOutOfMemoryReport(AlertOutOfMemory);  // as the program installs it
   }

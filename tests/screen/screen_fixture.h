@@ -9,6 +9,7 @@
 #include "screen/screenio.h"
 #include "screen_cells.h"
 #include "test_support.h"
+#include "module_reset.h"
 
 using testkit::FillPattern;
 using testkit::Snapshot;
@@ -16,8 +17,7 @@ using testkit::Snapshot;
 class ScreenTest : public ::testing::Test {
  protected:
   explicit ScreenTest(int width = 80, int height = 25) : session(width, height) {
-    ScreenReset();
-    BoxesReset();
+    ResetAll();
     GetScreen();
   }
 

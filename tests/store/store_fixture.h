@@ -10,15 +10,14 @@
 #include "store/defn_store.h"
 #include "store/library_format.h"
 #include "temp_dir.h"
+#include "module_reset.h"
 
 class StoreTest : public ::testing::Test {
  protected:
   StoreTest() { Clean(); }
   ~StoreTest() override { Clean(); }
   static void Clean() {
-    DefnStoreReset();
-    LibraryFormatReset();
-    DefnReaderReset();
+    ResetAll();
     fio::resetTextFiles();
   }
 

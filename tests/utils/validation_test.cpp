@@ -9,12 +9,13 @@
 
 #include "case_names.h"
 #include "utils/validation.h"
+#include "module_reset.h"
 
 namespace {
 
 class ValidationTest : public ::testing::Test {
  protected:
-  void SetUp() override { ValidationReset(); }
+  void SetUp() override { ResetAll(); }
 };
 
 TEST(ErrMsgTest, MessagesRingExceptTheBlankOne) {
