@@ -15,55 +15,9 @@
 #include "platform/keyboard.h"
 #include "screen/boxes.h"
 #include "screen/screenio.h"
-#include "include/vurnzem.h"  // the shared header, not app/vurnzem.h beside this file
+#include "vurnzem.h"
 
 namespace {
-
-struct MenuRow {
-  int master, sub, form;
-  const char* text;
-  char key;
-};
-
-// The bar: each menu's title first (its key is the Alt letter), then its
-// entries with their hot letters. The choice code is menu x 10 + entry.
-constexpr MenuRow menuTree[] = {
-    {0, 0, 0, "Library", 'L'},
-    {0, 1, 0, "New", 'N'},
-    {0, 2, 0, "Load...", 'L'},
-    {0, 3, 0, "Open...", 'O'},
-    {0, 4, 0, "Save", 'S'},
-    {0, 5, 0, "save As...", 'A'},
-    {0, 6, 1, "", ' '},
-    {0, 7, 0, "Quit", 'Q'},
-    {1, 0, 0, "Defn", 'D'},
-    {1, 1, 0, "Get", 'G'},
-    {1, 2, 0, "Make", 'M'},
-    {1, 3, 0, "Delete", 'D'},
-    {2, 0, 0, "Edit", 'E'},
-    {2, 1, 0, "Cut row", 'T'},
-    {2, 2, 0, "Copy row", 'C'},
-    {2, 3, 0, "Paste onto row", 'P'},
-    {2, 4, 0, "Insert a row", 'I'},
-    {2, 5, 0, "Delete row", 'D'},
-    {3, 0, 0, "Options", 'O'},
-    {3, 1, 0, "Scroll edit field", 'S'},
-    {3, 2, 0, "Wrap edit field", 'W'},
-    {3, 3, 0, "working Directory", 'D'},
-    {4, 0, 0, "Transfer", 'T'},
-    {4, 1, 0, "Display data", 'D'},
-    {4, 2, 0, "Verify  data", 'V'},
-    {4, 3, 0, "Export  ZEM", 'E'},
-    {4, 4, 0, "Import  ZEM", 'I'},
-    {5, 0, 0, "Help", 'H'},
-    {5, 1, 0, "VURN-ZEM", 'Z'},
-    {5, 2, 0, "Libraries", 'L'},
-    {5, 3, 0, "Definitions", 'D'},
-    {5, 4, 0, "Record Types", 'R'},
-    {5, 5, 0, "Acronyms", 'A'},
-    {5, 6, 0, "Transfers", 'T'},
-    {5, 7, 0, "Editing", 'E'},
-};
 
 // Lists the three tables afresh from the store. `fromTop` puts every cursor
 // on the first row (the store was replaced); otherwise the cursors go back
@@ -104,6 +58,212 @@ void Saved(int L) {
   StatusConfirm(text);
 }
 
+// The commands. Each gets the table that has the focus and hands back what
+// the loop does next: MENU_GO_ON, MENU_QUIT, or a key to queue. Every
+// command that changes the store lists the tables afresh from it: nothing
+// else tells reliably what they must show.
+using Command = uint16_t (*)(int list);
+
+// New and Load empty the store first. No to the discard question keeps the
+// amendments and ends the command: the user asked not to lose them, not to
+// add a library beside them.
+uint16_t NewLibrary(int list) {
+  if (!DiscardAll()) return MENU_GO_ON;
+  GetLib('n');  // a new library by typed name
+  ShowLibraryName();
+  ShowStoreAfresh(list, true);
+  return MENU_GO_ON;
+}
+
+uint16_t LoadLibrary(int list) {
+  if (!DiscardAll()) return MENU_GO_ON;
+  GetLib('g');  // a library from the file chooser
+  ShowLibraryName();
+  ShowStoreAfresh(list, true);
+  return MENU_GO_ON;
+}
+
+// Adds a library from the file chooser, after those loaded.
+uint16_t OpenLibrary(int list) {
+  GetLib('g');
+  ShowLibraryName();
+  ShowStoreAfresh(list, false);
+  return MENU_GO_ON;
+}
+
+// A save of all definitions into one library changes their "lib": the
+// tables are listed afresh after either save.
+uint16_t SaveLibrary(int list) {
+  if (SaveLib(activeLibrary, "")) Saved(activeLibrary);
+  ShowStoreAfresh(list, false);
+  return MENU_GO_ON;
+}
+
+uint16_t SaveLibraryAs(int list) {
+  if (SaveLib(activeLibrary, " Saving as a new LIBRARY")) Saved(activeLibrary);
+  ShowStoreAfresh(list, false);
+  return MENU_GO_ON;
+}
+
+// Unsaved changes are offered for saving before the loop asks whether to
+// quit; a No there leaves the program running on what was saved.
+uint16_t Quit(int list) {
+  if (saved == 0 && alertYesNo("Changes not saved", "Do you wish to save ?")) {
+    if (SaveLib(-1, " Saving as a new LIBRARY")) Saved(0);
+    ShowStoreAfresh(list, false);
+  }
+  return MENU_QUIT;
+}
+
+// Reads a definition file, then lists the definitions afresh.
+uint16_t GetDefinition(int list) {
+  char name[FileNameText::capacity + 1] = "";
+  GetDefn(name);
+  ShowStoreAfresh(list, false);
+  return MENU_GO_ON;
+}
+
+// Writes the definition file of the cursor row.
+uint16_t MakeDefinition(int) {
+  if (MakeDefn(active[DEFNLIST]) && DefnActive)
+    StatusConfirm("Wrote " + BaseName(fio::resolvePath(std::string(DefnActive->defn.view()) + ".DFN",
+                                                       workpath.view())));
+  return MENU_GO_ON;
+}
+
+uint16_t DeleteDefinition(int) {
+  const std::string deleted = DeleteDefn();
+  if (!deleted.empty()) StatusConfirm("Deleted " + BaseName(deleted));
+  return MENU_GO_ON;
+}
+
+// The Edit commands act on the focused table. Deleting and inserting go back
+// to the loop as its own keys, so that they ask and move as those keys do.
+uint16_t CutRow(int list) {
+  CopyDRA(list);
+  return MENU_DEL_KEY;
+}
+
+uint16_t CopyRow(int list) {
+  CopyDRA(list);
+  return MENU_GO_ON;
+}
+
+uint16_t PasteOntoRow(int list) {
+  PasteDRA(list);
+  return MENU_GO_ON;
+}
+
+uint16_t InsertRow(int) { return MENU_INS_KEY; }
+
+uint16_t DeleteRow(int) { return MENU_DEL_KEY; }
+
+uint16_t ScrollEditField(int) {
+  wrap = 0;
+  StatusConfirm("Cells are now edited on one line that scrolls");
+  return MENU_GO_ON;
+}
+
+uint16_t WrapEditField(int) {
+  wrap = 1;
+  StatusConfirm("Cells are now edited over several lines");
+  return MENU_GO_ON;
+}
+
+uint16_t WorkingDirectory(int) {
+  const std::string before(workpath.view());
+  SetWorkPath();
+  if (before != workpath.view())
+    StatusConfirm(workpath.empty() ? std::string("Working directory: the current directory")
+                                   : "Working directory: " + std::string(workpath.view()));
+  return MENU_GO_ON;
+}
+
+// Where a command works, which ProcessMenu prepares before it runs and puts
+// right after it.
+enum class Screen {
+  none,       // a title or a separator: nothing runs
+  table,      // in the focused table's window
+  workArea,   // its texts in the work area below the bar, the library's name on its first line
+  whole,      // the whole screen: the bar and the tables are drawn afresh after
+  helpPage,   // a page in a double frame over the whole screen; a key ends it, then as whole
+};
+
+// Whether the entry's command exists yet. One not built keeps its place on
+// the bar and does only what its Screen does around it.
+enum class Built { yes, no };
+
+struct MenuRow {
+  int master, sub, form;
+  const char* text;
+  char key;
+  Screen screen;
+  Command action;  // nullptr for a title, a separator or an entry not built
+  Built built;
+};
+
+constexpr Built BUILT = Built::yes, NOT_BUILT = Built::no;
+
+// The bar: each menu's title first (its key is the Alt letter), then its
+// entries with their hot letters. The choice code is menu x 10 + entry.
+constexpr MenuRow menuTree[] = {
+    {0, 0, 0, "Library", 'L', Screen::none, nullptr, BUILT},
+    {0, 1, 0, "New", 'N', Screen::workArea, NewLibrary, BUILT},
+    {0, 2, 0, "Load...", 'L', Screen::workArea, LoadLibrary, BUILT},
+    {0, 3, 0, "Open...", 'O', Screen::workArea, OpenLibrary, BUILT},
+    {0, 4, 0, "Save", 'S', Screen::workArea, SaveLibrary, BUILT},
+    {0, 5, 0, "save As...", 'A', Screen::workArea, SaveLibraryAs, BUILT},
+    {0, 6, 1, "", ' ', Screen::none, nullptr, BUILT},
+    {0, 7, 0, "Quit", 'Q', Screen::workArea, Quit, BUILT},
+    {1, 0, 0, "Defn", 'D', Screen::none, nullptr, BUILT},
+    {1, 1, 0, "Get", 'G', Screen::workArea, GetDefinition, BUILT},
+    {1, 2, 0, "Make", 'M', Screen::workArea, MakeDefinition, BUILT},
+    {1, 3, 0, "Delete", 'D', Screen::workArea, DeleteDefinition, BUILT},
+    {2, 0, 0, "Edit", 'E', Screen::none, nullptr, BUILT},
+    {2, 1, 0, "Cut row", 'T', Screen::table, CutRow, BUILT},
+    {2, 2, 0, "Copy row", 'C', Screen::table, CopyRow, BUILT},
+    {2, 3, 0, "Paste onto row", 'P', Screen::table, PasteOntoRow, BUILT},
+    {2, 4, 0, "Insert a row", 'I', Screen::table, InsertRow, BUILT},
+    {2, 5, 0, "Delete row", 'D', Screen::table, DeleteRow, BUILT},
+    {3, 0, 0, "Options", 'O', Screen::none, nullptr, BUILT},
+    {3, 1, 0, "Scroll edit field", 'S', Screen::workArea, ScrollEditField, BUILT},
+    {3, 2, 0, "Wrap edit field", 'W', Screen::workArea, WrapEditField, BUILT},
+    {3, 3, 0, "working Directory", 'D', Screen::workArea, WorkingDirectory, BUILT},
+    {4, 0, 0, "Transfer", 'T', Screen::none, nullptr, BUILT},
+    {4, 1, 0, "Display data", 'D', Screen::whole, nullptr, NOT_BUILT},
+    {4, 2, 0, "Verify  data", 'V', Screen::whole, nullptr, NOT_BUILT},
+    {4, 3, 0, "Export  ZEM", 'E', Screen::whole, nullptr, NOT_BUILT},
+    {4, 4, 0, "Import  ZEM", 'I', Screen::whole, nullptr, NOT_BUILT},
+    {5, 0, 0, "Help", 'H', Screen::none, nullptr, BUILT},
+    {5, 1, 0, "VURN-ZEM", 'Z', Screen::helpPage, nullptr, NOT_BUILT},
+    {5, 2, 0, "Libraries", 'L', Screen::helpPage, nullptr, NOT_BUILT},
+    {5, 3, 0, "Definitions", 'D', Screen::helpPage, nullptr, NOT_BUILT},
+    {5, 4, 0, "Record Types", 'R', Screen::helpPage, nullptr, NOT_BUILT},
+    {5, 5, 0, "Acronyms", 'A', Screen::helpPage, nullptr, NOT_BUILT},
+    {5, 6, 0, "Transfers", 'T', Screen::helpPage, nullptr, NOT_BUILT},
+    {5, 7, 0, "Editing", 'E', Screen::helpPage, nullptr, NOT_BUILT},
+};
+
+// Every built entry runs something; titles, separators and entries not
+// built run nothing.
+constexpr bool RowsAgree() {
+  for (const MenuRow& r : menuTree) {
+    const bool runs = r.action != nullptr;
+    const bool entry = r.sub > 0 && r.text[0] != '\0';
+    if (runs != (entry && r.built == Built::yes)) return false;
+    if ((r.screen == Screen::none) == (entry)) return false;
+  }
+  return true;
+}
+static_assert(RowsAgree());
+
+// The row of a choice code; none after Esc.
+const MenuRow* RowOfChoice(int choice) {
+  for (const MenuRow& r : menuTree)
+    if (r.sub > 0 && r.master * 10 + r.sub == choice) return &r;
+  return nullptr;
+}
+
 }  // namespace
 
 void SetMenus() {
@@ -115,131 +275,31 @@ void SetMenus() {
 }
 
 uint16_t ProcessMenu(int list, int key) {
-  uint16_t result = MENU_GO_ON;
-  char form = ' ';
-  const int choice = MenuChoice(key);
-  if (choice > 50) {
-    // A help page takes the whole screen inside a double frame.
-    DrawWinBox(FILELIST, 1, 1, screenRight, screenBottom - 1, 'D', 'c', 0, 15);
-    con::window(3, 2, screenRight - 2, screenBottom - 1);
-  }
-  // The file and option commands place their texts in the work area (the
-  // library's name on its first line), not in the window of the table
-  // that the menu came back to.
-  if ((choice >= 1 && choice <= 13) || (choice >= 31 && choice <= 33))
-    con::window(1, 2, screenRight, screenBottom);
-  // Every command that changes the store lists the tables afresh from it:
-  // nothing else tells reliably what they must show.
-  switch (choice) {
-    // Library
-    case 1:  // New: empty the store, then a new library by typed name
-    case 2:  // Load...: the same with a library from the file chooser
-      // No to the discard question keeps the amendments and ends the command:
-      // the user asked not to lose them, not to add a library beside them.
-      if (!DiscardAll()) break;
-      GetLib(choice == 1 ? 'n' : 'g');
-      ShowLibraryName();
-      ShowStoreAfresh(list, true);
+  const MenuRow* row = RowOfChoice(MenuChoice(key));
+  if (!row) return MENU_GO_ON;  // Esc runs nothing
+  switch (row->screen) {
+    case Screen::helpPage:
+      // The page takes the whole screen inside a double frame.
+      DrawWinBox(FILELIST, 1, 1, screenRight, screenBottom - 1, 'D', 'c', 0, 15);
+      con::window(3, 2, screenRight - 2, screenBottom - 1);
       break;
-    case 3:  // Open...: add a library from the file chooser, after those loaded
-      GetLib('g');
-      ShowLibraryName();
-      ShowStoreAfresh(list, false);
+    case Screen::workArea:
+      // Not the window of the table that the menu came back to.
+      con::window(1, 2, screenRight, screenBottom);
       break;
-    case 4:  // Save
-    case 5:  // save As...
-      if (SaveLib(activeLibrary, choice == 4 ? "" : " Saving as a new LIBRARY")) Saved(activeLibrary);
-      // A save of all definitions into one library changes their "lib".
-      ShowStoreAfresh(list, false);
-      break;
-    case 7:
-      // Unsaved changes are offered for saving before the loop asks whether
-      // to quit; a No there leaves the program running on what was saved.
-      if (saved == 0 && alertYesNo("Changes not saved", "Do you wish to save ?")) {
-        if (SaveLib(-1, " Saving as a new LIBRARY")) Saved(0);
-        ShowStoreAfresh(list, false);
-      }
-      result = MENU_QUIT;
-      break;
-    // Defn
-    case 11: {  // Get: read a definition file, then list the definitions afresh
-      char name[FileNameText::capacity + 1] = "";
-      GetDefn(name);
-      ShowStoreAfresh(list, false);
-      break;
-    }
-    case 12:  // Make: write the definition file of the cursor row
-      if (MakeDefn(active[DEFNLIST]) && DefnActive)
-        StatusConfirm("Wrote " + BaseName(fio::resolvePath(std::string(DefnActive->defn.view()) + ".DFN",
-                                                           workpath.view())));
-      break;
-    case 13: {  // Delete: delete a definition file
-      const std::string deleted = DeleteDefn();
-      if (!deleted.empty()) StatusConfirm("Deleted " + BaseName(deleted));
-      break;
-    }
-    // Edit: act on the focused table. Deleting and inserting go back to
-    // the loop as its own keys, so that they ask and move as those keys do.
-    case 21:  // Cut row
-      CopyDRA(list);
-      result = MENU_DEL_KEY;
-      break;
-    case 22:  // Copy row
-      CopyDRA(list);
-      break;
-    case 23:  // Paste onto row
-      PasteDRA(list);
-      break;
-    case 24:  // Insert a row
-      result = MENU_INS_KEY;
-      break;
-    case 25:  // Delete row
-      result = MENU_DEL_KEY;
-      break;
-    // Options
-    case 31:  // Scroll edit field
-      wrap = 0;
-      StatusConfirm("Cells are now edited on one line that scrolls");
-      break;
-    case 32:  // Wrap edit field
-      wrap = 1;
-      StatusConfirm("Cells are now edited over several lines");
-      break;
-    case 33: {  // working Directory
-      const std::string before(workpath.view());
-      SetWorkPath();
-      if (before != workpath.view())
-        StatusConfirm(workpath.empty() ? std::string("Working directory: the current directory")
-                                       : "Working directory: " + std::string(workpath.view()));
-      break;
-    }
-    // Transfer
-    case 41:  // Display data
-    case 42:  // Verify  data
-    case 43:  // Export  ZEM
-    case 44:  // Import  ZEM
-      break;
-    // Help: the pages are written into the frame drawn above
-    case 51:
-    case 52:
-    case 53:
-    case 54:
-    case 55:
-    case 56:
-    case 57:
-      break;
-    default:  // Esc and the separator run nothing
+    default:
       break;
   }
-  if (choice > 50) form = 'W';
-  if (choice > 40) Restart(list, form);
+  const uint16_t result = row->action ? row->action(list) : MENU_GO_ON;
+  if (row->screen == Screen::whole) Restart(list, ' ');
+  if (row->screen == Screen::helpPage) Restart(list, 'W');
   return result;
 }
 
 void Restart(int list, char form) {
   if (form == 'W') {
     con::setCursorVisible(false);
-    if (kbd::getch() == 0) kbd::getch();  // an extended key's scan code too
+    if (kbd::getch() == kbd::EXTENDED_PREFIX) kbd::getch();  // an extended key's scan code too
     con::setCursorVisible(true);
   }
   MenuWrite();

@@ -2,13 +2,16 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/keyboard.h"
+
 // What ProcessMenu hands back to the table loop besides a key to queue.
 constexpr uint16_t MENU_QUIT = 0;      // Quit was chosen: the loop asks its question
 constexpr uint16_t MENU_GO_ON = 1;     // go on reading keys
-constexpr uint16_t MENU_DEL_KEY = 0x5300;  // the Del key, queued
-constexpr uint16_t MENU_INS_KEY = 0x5200;  // the Ins key, queued
+constexpr kbd::QueuedKey MENU_DEL_KEY = kbd::queuedScan(kbd::DEL);  // the Del key, queued
+constexpr kbd::QueuedKey MENU_INS_KEY = kbd::queuedScan(kbd::INS);  // the Ins key, queued
 
-// Builds the six menus of the bar and the Alt letter table.
+// Builds the six menus of the bar (one table: each entry with its hot
+// letter, its choice code and what it runs) and the Alt letter table.
 void SetMenus();
 // Runs one menu interaction opened by the Alt scan code `key` and the
 // command chosen, for the table `list` that has the focus.

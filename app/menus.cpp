@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "module_reset.h"
 #include "platform/keyboard.h"
 #include "screen/screenio.h"
 #include "utils/zemutils.h"
@@ -67,7 +68,7 @@ void PlaceTitles(int from) {
 }
 
 int MenuOfAltScan(int scan) {
-  if (scan < 0 || scan > 50) return -1;
+  if (scan < 0 || scan > kbd::ALT_M) return -1;
   const char letter = Altset[scan];
   if (letter == ' ' || letter == '\0') return -1;
   for (int m = 0; m <= maintop; ++m)
@@ -95,6 +96,10 @@ void MenusReset() {
   PDMoff = true;
   SMleft = SMtop = SMright = SMbottom = 0;
 }
+
+namespace {
+const ResetRegistration registered{ResetLayer::app, MenusReset};
+}  // namespace
 
 void SetMenu(int master, int sub, int form, const char* subtext, char subkey) {
   master = std::abs(master);
@@ -255,7 +260,7 @@ int SubMenuKeyList(int AtM, char key) {
 }
 
 int MenuKey(int option, int AtM) {
-  if (option > 32 && SubMenuKeyList(AtM, static_cast<char>(option))) return 1;
+  if (option > kbd::SPACE && SubMenuKeyList(AtM, static_cast<char>(option))) return 1;
   con::beep();
   return 0;
 }
@@ -280,7 +285,7 @@ int MenuChoice(int option) {
     int MM = menuat;
     int SM = SubMenuat[MM];
     const int key = FoldUpper(kbd::getch());
-    if (key == 0) {
+    if (key == kbd::EXTENDED_PREFIX) {
       const int scan = kbd::getch();
       switch (scan) {
         case kbd::HOME:
@@ -328,13 +333,13 @@ int MenuChoice(int option) {
         MenuChosen(MM);
       else
         MoveSubMenuat(MM, SM);
-    } else if (key == 13) {
+    } else if (key == kbd::ENTER) {
       // A menu without entries has nothing to choose.
       if (SubMenuat[MM] >= 1 && SubMenuat[MM] <= SubMenused[MM])
         chosen = true;
       else
         con::beep();
-    } else if (key == 27) {
+    } else if (key == kbd::ESC) {
       escaped = true;
     } else {
       chosen = MenuKey(key, MM) == 1;

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "app/configure.h"
-#include "app/vurnzem.h"
+#include "app/editor_session.h"
+#include "app/version.h"
 #include "defn/library_file.h"
 #include "lists/cell_editor.h"
 #include "platform/console.h"
@@ -72,7 +73,7 @@ int onTerminal(int (*run)(), std::function<bool()> mayEnd) {
 // interrupted is dropped, not committed.
 int runEditor() {
   try {
-    return VURNZEMmain();
+    return EditorSession();
   } catch (const con::EndRequested&) {
   }
   stream.abandon();
@@ -94,7 +95,7 @@ int printText(const char* text, const char* what) {
 
 // What the key check shows for a key: the text for a console key.
 std::string keyLabel(int key) {
-  if (key < con::EXTENDED && key > 32 && key != 127) return std::string(1, static_cast<char>(key));
+  if (key < con::EXTENDED && key > kbd::SPACE && key != kbd::RUBOUT) return std::string(1, static_cast<char>(key));
   return kbd::keyName(key);
 }
 
@@ -117,12 +118,12 @@ int keyCheck() {
   for (;;) {
     int first = kbd::getch();
     int key = first;
-    if (first == 0) key = con::EXTENDED + kbd::getch();
-    if (key == 27 && lastWasEsc) break;
-    lastWasEsc = key == 27;
+    if (first == kbd::EXTENDED_PREFIX) key = con::EXTENDED + kbd::getch();
+    if (key == kbd::ESC && lastWasEsc) break;
+    lastWasEsc = key == kbd::ESC;
     if (count++ > 0) {
-      con::putch(13);
-      con::putch(10);
+      con::putch('\r');
+      con::putch('\n');
     }
     if (key >= con::EXTENDED)
       con::cprintf("#%d  0 %d  (", count, key - con::EXTENDED);
@@ -144,7 +145,8 @@ int vurnzemMain(int argc, char** argv) {
   if (argc <= 1) return onTerminal(runEditor, [] { return saved != 0; });
   std::string arg = argv[1];
   if (argc == 2 && arg == "--help") return printText(usage, "help text");
-  if (argc == 2 && arg == "--version") return printText("vurnzem 2.0\n", "version");
+  if (argc == 2 && arg == "--version")
+    return printText((std::string("vurnzem ") + VURNZEM_VERSION + "\n").c_str(), "version");
   if (argc == 2 && arg == "--keys") return onTerminal(keyCheck, [] { return true; });
   std::fprintf(stderr, "vurnzem: unknown argument \"%s\"\n", argc == 2 ? arg.c_str() : argv[argc - 1]);
   std::fputs(usage, stderr);

@@ -1,10 +1,12 @@
 #include "app/zemuser.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/menu_commands.h"
 #include "app/menus.h"
 #include "app/status_line.h"
+#include "app/version.h"
 #include "store/defn_store.h"
 #include "defn/library_file.h"
 #include "defn/row_ops.h"
@@ -17,24 +19,24 @@
 #include "platform/keyboard.h"
 #include "screen/boxes.h"
 #include "screen/screenio.h"
-#include "include/vurnzem.h"  // the shared header, not app/vurnzem.h beside this file
+#include "vurnzem.h"
 
-uint8_t TakeKey(uint16_t& exitkey) {
+uint8_t TakeKey(kbd::QueuedKey& exitkey) {
   if (exitkey == 0) {
     const int key = kbd::getch();
     StatusKeyRead();
     return static_cast<uint8_t>(key);
   }
-  const uint8_t key = static_cast<uint8_t>(exitkey % 256);
-  exitkey = static_cast<uint16_t>(exitkey / 256);
-  return key;
+  const kbd::QueuedSplit s = kbd::splitQueued(exitkey);
+  exitkey = s.rest;
+  return s.next;
 }
 
-uint8_t TakeScan(uint16_t& exitkey) {
+uint8_t TakeScan(kbd::QueuedKey& exitkey) {
   if (exitkey == 0) return static_cast<uint8_t>(kbd::getch());
-  const uint8_t scan = static_cast<uint8_t>(exitkey);
-  exitkey = 0;
-  return scan;
+  const kbd::QueuedSplit s = kbd::splitQueued(exitkey);
+  exitkey = s.rest;
+  return s.next;
 }
 
 namespace {
@@ -91,9 +93,9 @@ int ChangeTable(int list, int next) {
 
 // The cell editor on the cursor cell; its ending key is queued in exitkey
 // and an accepted text is written into the store.
-void EditCell(int list, uint8_t option, uint16_t& exitkey) {
+void EditCell(int list, uint8_t option, kbd::QueuedKey& exitkey) {
   exitkey = DoEdit(Lt[list].row, Ucolumn[list], option, list);
-  if (exitkey == 27) return;
+  if (exitkey == kbd::queuedPlain(kbd::ESC)) return;
   ListViewState& v = Lt[list];
   const bool onEmptyRow = list != DEFNLIST && Urow[list] == v.used;
   const int written = UpdateDRA(list, Urow[list], Ucolumn[list]);
@@ -105,7 +107,7 @@ void EditCell(int list, uint8_t option, uint16_t& exitkey) {
 void ShowBanner() {
   PrintCharWindow('R', 3, 15, 0, "BRASKLET");
   PrintCharWindow('R', 4, 15, 0, "ZEMLARK");
-  PrintCharWindow('R', 5, 15, 0, "version 2.0");
+  PrintCharWindow('R', 5, 15, 0, (std::string("version ") + VURNZEM_VERSION).c_str());
 }
 
 void BlankBanner() {
@@ -130,7 +132,7 @@ void CountCreatedRecordTypes() {
 void UserZEM() {
   int list = DEFNLIST;
   int16_t repeat = 1;
-  uint16_t exitkey = 0;
+  kbd::QueuedKey exitkey = 0;
   uint8_t option = 0;
   bool startEdit = false;
 
@@ -151,7 +153,7 @@ void UserZEM() {
   while (repeat != 0) {
     startEdit = false;
     option = TakeKey(exitkey);
-    if (option == 0) {
+    if (option == kbd::EXTENDED_PREFIX) {
       const uint8_t scan = TakeScan(exitkey);
       option = scan;
       ListViewState& v = Lt[list];
@@ -215,27 +217,27 @@ void UserZEM() {
       AfterMove(list);
     } else {
       switch (option) {
-        case 3:  // Ctrl+C
+        case kbd::CTRL_C:
           CopyDRA(list);
           break;
-        case 9:  // Tab
+        case kbd::TAB:
           ++Ucolumn[list];
           break;
-        case 13:  // Enter
+        case kbd::ENTER:
           break;
-        case 16:  // Ctrl+P: the cursor comes back to the row pasted onto
+        case kbd::CTRL_P:  // the cursor comes back to the row pasted onto
           PasteDRA(list);
           AfterMove(list);
           break;
-        case 20:  // Ctrl+T: the Del key asks next; No keeps the row copied
+        case kbd::CTRL_T:  // the Del key asks next; No keeps the row copied
           CopyDRA(list);
-          exitkey = MENU_DEL_KEY;
+          exitkey = kbd::queuedScan(kbd::DEL);
           break;
-        case 27:
+        case kbd::ESC:
           repeat = -1;
           break;
         default:
-          if (option >= 32)
+          if (option >= kbd::SPACE)
             startEdit = true;
           else
             con::beep();

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/keyboard.h"
+
 // Runs the editor until the user quits.
 void UserZEM();
 
@@ -9,7 +11,7 @@ void UserZEM();
 // taken first: its low byte is the key and its high byte stays queued, so a
 // queued extended key comes out as 0 and then its scan code. Without one,
 // the keyboard is read.
-uint8_t TakeKey(uint16_t& exitkey);
+uint8_t TakeKey(kbd::QueuedKey& exitkey);
 // The scan code after a 0: the queued rest when there is one, otherwise the
 // keyboard's second code.
-uint8_t TakeScan(uint16_t& exitkey);
+uint8_t TakeScan(kbd::QueuedKey& exitkey);

@@ -22,5 +22,3 @@ constexpr int MAXRECTYPES = 1000;
 constexpr int MAXACRONYMS = 2000;
 constexpr int MAXRTPERDEFN = 100;
 constexpr int MAXACROPERRT = 100;
-
-constexpr const char* VURNZEM_VERSION = "2.0";

@@ -8,6 +8,7 @@
 
 #include "lists/list_display.h"
 #include "lists/list_values.h"
+#include "module_reset.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "screen/screenio.h"
@@ -29,18 +30,16 @@ void CellEditorReset() {
 }
 
 namespace {
+const ResetRegistration registered{ResetLayer::lists, CellEditorReset};
+}  // namespace
+
+namespace {
 
 // The status rows of a text edit, in green on blue.
 constexpr int STATUSFORE = 2;
 constexpr int STATUSBACK = 1;
 constexpr const char* STATUSLABEL = " at len max ";
 constexpr const char* STATUSBLANK = "              ";  // 14 blanks
-
-constexpr int KEYENTER = 13;
-constexpr int KEYESC = 27;
-constexpr int KEYTAB = 9;
-constexpr int KEYCTRLO = 15;
-constexpr int KEYBACKSPACE = 8;
 
 bool isTextKind(uint8_t Ttype) { return Ttype >= 9; }
 
@@ -291,7 +290,7 @@ void ListEditField(uint8_t Ttype, double Tmin, double Tmax, int verify, uint8_t 
   if (text) PrintCharScreen('L', 2, STATUSFORE, STATUSBACK, STATUSLABEL);
   e.redraw();
 
-  uint16_t ending = 0;
+  kbd::QueuedKey ending = 0;
   for (;;) {
     if (text) Print3IntScreen(1, 3, STATUSFORE, STATUSBACK, e.startchar + e.I, e.used, maxLen, 3, 3, 3);
     ShowChar(e.I, e.underCursor(), Lcolat, 1);
@@ -302,7 +301,7 @@ void ListEditField(uint8_t Ttype, double Tmin, double Tmax, int verify, uint8_t 
     } else {
       key = kbd::getch();
       // 0 announces an extended key; so does any byte above 128.
-      if (key == 0 || key > 128) scan = kbd::getch();
+      if (key == kbd::EXTENDED_PREFIX || key > 128) scan = kbd::getch();
     }
     ShowChar(e.I, e.underCursor(), Lcolat, 1);
 
@@ -310,12 +309,12 @@ void ListEditField(uint8_t Ttype, double Tmin, double Tmax, int verify, uint8_t 
     if (scan >= 0) {
       if (!applyExtended(e, scan)) {
         ends = true;
-        ending = static_cast<uint16_t>((scan & 0xFF) << 8);
+        ending = kbd::queuedScan(scan);
       }
-    } else if (key == KEYENTER || key == KEYESC || key == KEYTAB || key == KEYCTRLO) {
+    } else if (key == kbd::ENTER || key == kbd::ESC || key == kbd::TAB || key == kbd::CTRL_O) {
       ends = true;
-      ending = static_cast<uint16_t>(key);
-    } else if (key == KEYBACKSPACE) {
+      ending = kbd::queuedPlain(key);
+    } else if (key == kbd::BACKSPACE) {
       if (e.I > 1) {
         e.removeAt(e.pos() - 1);
         --e.I;
@@ -326,7 +325,7 @@ void ListEditField(uint8_t Ttype, double Tmin, double Tmax, int verify, uint8_t 
     }
     if (!ends) continue;
 
-    if (ending == KEYESC) {
+    if (ending == kbd::queuedPlain(kbd::ESC)) {
       e.set(original);
       e.startchar = 0;
       e.I = 1;
@@ -360,7 +359,7 @@ void ListEditField(uint8_t Ttype, double Tmin, double Tmax, int verify, uint8_t 
 uint16_t DoEdit(int row, int column, uint8_t option, int list) {
   if (list < 0 || list >= MAXLISTS || !listSet[list] || column < 0 || column >= MAXCOLUMNS ||
       !listSet[list]->List[column] || row < 0 || row >= MAXLISTROWS) {
-    outkey = KEYESC;  // nothing to edit: nothing is stored
+    outkey = kbd::queuedPlain(kbd::ESC);  // nothing to edit: nothing is stored
     return outkey;
   }
   Lrecd = listSet[list].get();
@@ -385,7 +384,7 @@ uint16_t DoEdit(int row, int column, uint8_t option, int list) {
   ListEditField(c->Cform, c->Cmin, c->Cmax, c->Cverify, option, text);
 
   ListRestart(list, column);
-  if (outkey != KEYESC) {
+  if (outkey != kbd::queuedPlain(kbd::ESC)) {
     saved = 0;
     // A numeric text was read as a number when the edit ended; an empty one
     // is the blank value.

@@ -22,39 +22,27 @@ const char* const prompts[PICKMODES] = {
 constexpr int PROMPTFORE = 15;
 constexpr int PROMPTBACK = 0;
 
-constexpr int KEYCTRLA = 1;
-constexpr int KEYBACKSPACE = 8;
-constexpr int KEYTAB = 9;
-constexpr int KEYENTER = 13;
-constexpr int KEYESC = 27;
-// An extended key with this code moves down, as Down does.
-constexpr int SCANDOWNALSO = 13;
-
 // Keys come first from the key that ended a cell edit, split as two reads
-// of the keyboard deliver an extended key, then from the keyboard.
+// of the keyboard deliver an extended key, then from the keyboard. Every
+// ending key is taken, whatever its code: a plain one as one read, an
+// extended one as two.
 class KeySource {
  public:
-  void push(uint16_t key) {
-    at_ = 0;
-    if (key & 0xFF) {
-      queued_[0] = key & 0xFF;
-      count_ = 1;
-    } else {
-      queued_[0] = 0;
-      queued_[1] = key >> 8;
-      count_ = 2;
-    }
+  void push(kbd::QueuedKey key) {
+    queued_ = key;
+    reads_ = kbd::queuedIsExtended(key) ? 2 : 1;
   }
   int get() {
-    if (at_ < count_) return queued_[at_++];
-    at_ = count_ = 0;
-    return kbd::getch();
+    if (reads_ == 0) return kbd::getch();
+    --reads_;
+    const kbd::QueuedSplit s = kbd::splitQueued(queued_);
+    queued_ = s.rest;
+    return s.next;
   }
 
  private:
-  int queued_[2] = {0, 0};
-  int count_ = 0;
-  int at_ = 0;
+  kbd::QueuedKey queued_ = 0;
+  int reads_ = 0;
 };
 
 void BlankBottomRow() { PrintCharScreen('l', screenBottom, PROMPTFORE, PROMPTBACK, ""); }
@@ -109,8 +97,8 @@ struct Run {
 
   void edit(uint8_t option) {
     ListWindow(col);
-    const uint16_t k = DoEdit(row, col, option, list);
-    if (k != KEYESC) edited = true;
+    const kbd::QueuedKey k = DoEdit(row, col, option, list);
+    if (k != kbd::queuedPlain(kbd::ESC)) edited = true;
     keys.push(k);
   }
 
@@ -171,19 +159,19 @@ void Run::deleteRow() {
 
 void Run::plainKey(int k) {
   switch (k) {
-    case KEYENTER: finish(static_cast<int16_t>(row)); return;
-    case KEYESC: escape(); return;
-    case KEYTAB: col = col >= colMax() ? colMin() : col + 1; return;
+    case kbd::ENTER: finish(static_cast<int16_t>(row)); return;
+    case kbd::ESC: escape(); return;
+    case kbd::TAB: col = col >= colMax() ? colMin() : col + 1; return;
     default: break;
   }
   if (style == PICKEDIT) {
-    if (k == KEYBACKSPACE || (k >= 32 && k < 127)) edit(static_cast<uint8_t>(k));
+    if (k == kbd::BACKSPACE || (k >= kbd::SPACE && k < kbd::RUBOUT)) edit(static_cast<uint8_t>(k));
     return;
   }
   if (style != PICKARRANGE) return;
   redraw = true;
   switch (k) {
-    case KEYCTRLA:
+    case kbd::CTRL_A:
       StoreCut(row);
       ListDefaultFill(list, col, col, row, 0);
       break;
@@ -200,7 +188,7 @@ void Run::extendedKey(int scan) {
   switch (scan) {
     case kbd::UP: row = row <= 0 ? last : row - 1; return;
     case kbd::DOWN:
-    case SCANDOWNALSO: row = row >= last ? 0 : row + 1; return;
+    case kbd::DOWN_ALSO: row = row >= last ? 0 : row + 1; return;
     case kbd::HOME: row = 0; return;
     case kbd::END: row = last; return;
     case kbd::PGUP: row = row >= d ? row - d : 0; return;
@@ -292,7 +280,7 @@ int16_t ListEdit(int list, int left, int top, int column, int row, int style) {
 
   while (!run.done) {
     const int k = run.keys.get();
-    if (k == 0)
+    if (k == kbd::EXTENDED_PREFIX)
       run.extendedKey(run.keys.get());
     else
       run.plainKey(k);

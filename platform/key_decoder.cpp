@@ -15,14 +15,16 @@ namespace {
 
 constexpr int ext(int scan) { return con::EXTENDED + scan; }
 
-// The keyboard rows give the Alt scan codes: Q..P from 16, A..L from 30,
-// Z..M from 44.
+// The keyboard rows give the Alt scan codes: Q..P from ALT_Q, A..L from
+// ALT_A, Z..M from ALT_Z.
+const char* const altRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+const int altFirst[] = {ALT_Q, ALT_A, ALT_Z};
+
 int altScan(int c) {
   if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
-  static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-  static const int first[] = {16, 30, 44};
   for (int r = 0; r < 3; ++r)
-    if (const char* p = c > 0 ? std::strchr(rows[r], c) : nullptr) return first[r] + static_cast<int>(p - rows[r]);
+    if (const char* p = c > 0 ? std::strchr(altRows[r], c) : nullptr)
+      return altFirst[r] + static_cast<int>(p - altRows[r]);
   return -1;
 }
 
@@ -39,8 +41,8 @@ int functionKey(int code, const KeyBindings& bindings) {
     case KEY_IC: return ext(INS);
     case KEY_DC: return ext(DEL);
     case KEY_BTAB: return ext(SHIFT_TAB);
-    case KEY_ENTER: return 13;
-    case KEY_BACKSPACE: return 8;
+    case KEY_ENTER: return ENTER;
+    case KEY_BACKSPACE: return BACKSPACE;
     default: break;
   }
   if (code >= KEY_F(1) && code <= KEY_F(10)) return ext(F1 + code - KEY_F(1));
@@ -50,8 +52,8 @@ int functionKey(int code, const KeyBindings& bindings) {
 }
 
 int character(int u) {
-  if (u == 0) return ext(3);  // Ctrl+@ (Ctrl+Space): 0 alone would read as an extended prefix
-  if (u == 127) return 8;     // the Backspace key of most terminals
+  if (u == 0) return ext(CTRL_AT);  // 0 alone would read as an extended prefix
+  if (u == RUBOUT) return BACKSPACE;
   if (u < 128) return u;
   uint8_t c = con::unicodeToCp437(static_cast<char32_t>(u));
   return c == '?' ? -1 : c;  // a character the console cannot hold is ignored
@@ -61,7 +63,7 @@ int character(int u) {
 
 DecodedKey decodeKey(TermInput in, std::optional<TermInput> following, const KeyBindings& bindings) {
   if (in.function) return {functionKey(in.code, bindings), false};
-  if (in.code == 27 && following && !following->function) {
+  if (in.code == ESC && following && !following->function) {
     int scan = altScan(following->code);
     if (scan >= 0) return {ext(scan), true};
   }
@@ -72,7 +74,7 @@ std::string keyName(int key) {
   if (key >= con::EXTENDED) {
     int scan = key - con::EXTENDED;
     switch (scan) {
-      case 3: return "Ctrl+@";
+      case CTRL_AT: return "Ctrl+@";
       case SHIFT_TAB: return "Shift+Tab";
       case HOME: return "Home";
       case UP: return "Up";
@@ -89,20 +91,19 @@ std::string keyName(int key) {
       default: break;
     }
     if (scan >= F1 && scan <= F10) return "F" + std::to_string(scan - F1 + 1);
-    static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    static const int first[] = {16, 30, 44};
     for (int r = 0; r < 3; ++r) {
-      int len = static_cast<int>(std::strlen(rows[r]));
-      if (scan >= first[r] && scan < first[r] + len) return std::string("Alt+") + rows[r][scan - first[r]];
+      int len = static_cast<int>(std::strlen(altRows[r]));
+      if (scan >= altFirst[r] && scan < altFirst[r] + len)
+        return std::string("Alt+") + altRows[r][scan - altFirst[r]];
     }
     return "scan " + std::to_string(scan);
   }
   switch (key) {
-    case 8: return "Backspace";
-    case 9: return "Tab";
-    case 13: return "Enter";
-    case 27: return "Esc";
-    case 32: return "Space";
+    case BACKSPACE: return "Backspace";
+    case TAB: return "Tab";
+    case ENTER: return "Enter";
+    case ESC: return "Esc";
+    case SPACE: return "Space";
     default: break;
   }
   if (key >= 1 && key <= 26) return std::string("Ctrl+") + static_cast<char>('A' + key - 1);

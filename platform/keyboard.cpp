@@ -33,7 +33,7 @@ int getch() {
   int k = readDeviceKey();
   if (k >= con::EXTENDED) {
     pendingScan = (k - con::EXTENDED) & 0xFF;
-    return 0;
+    return EXTENDED_PREFIX;
   }
   return k & 0xFF;
 }
@@ -48,21 +48,21 @@ void getline(char* dest, std::size_t max) {
   std::string line;
   for (;;) {
     int k = getch();
-    if (k == 0) {  // extended keys have no part in a typed line
+    if (k == EXTENDED_PREFIX) {  // extended keys have no part in a typed line
       getch();
       continue;
     }
-    if (k == 13 || k == 10) break;
-    if (k == 8 || k == 127) {
+    if (k == ENTER || k == LINE_FEED) break;
+    if (k == BACKSPACE || k == RUBOUT) {
       if (!line.empty()) {
         line.pop_back();
-        con::putch(8);
+        con::putch('\b');
         con::putch(' ');
-        con::putch(8);
+        con::putch('\b');
       }
       continue;
     }
-    if (k < 32) continue;
+    if (k < SPACE) continue;
     if (line.size() >= max) {
       con::beep();
       continue;
@@ -75,7 +75,7 @@ void getline(char* dest, std::size_t max) {
 }
 
 bool isAltScan(int scan) {
-  return (scan >= 16 && scan <= 25) || (scan >= 30 && scan <= 38) || (scan >= 44 && scan <= 50);
+  return (scan >= ALT_Q && scan <= ALT_P) || (scan >= ALT_A && scan <= ALT_L) || (scan >= ALT_Z && scan <= ALT_M);
 }
 
 }  // namespace kbd

@@ -5,7 +5,7 @@
 #include "app/zemuser.h"
 #include "app_fixture.h"
 #include "table_fixture.h"
-#include "include/vurnzem.h"
+#include "vurnzem.h"
 
 namespace {
 
@@ -75,6 +75,34 @@ TEST_F(CommandTest, TransferRedrawsWithoutWaiting) {
   EXPECT_TRUE(dev.keys.empty());
   EXPECT_EQ(con::screenRow(1), bar);
   EXPECT_EQ(con::screenRow(12), std::string(80, ' '));
+}
+
+// The Transfer entries and the help pages are on the bar before their
+// commands exist: every one of them shows what the two above show.
+TEST_F(CommandTest, EveryEntryNotBuiltYetRedrawsAndEveryHelpPageWaits) {
+  struct Case {
+    int alt;
+    char hot;
+    bool waits;
+  };
+  const Case cases[] = {
+      {ALT_T, 'D', false}, {ALT_T, 'V', false}, {ALT_T, 'E', false}, {ALT_T, 'I', false},
+      {ALT_H, 'Z', true},  {ALT_H, 'L', true},  {ALT_H, 'D', true},  {ALT_H, 'R', true},
+      {ALT_H, 'A', true},  {ALT_H, 'T', true},  {ALT_H, 'E', true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hot);
+    FillWorkArea();
+    dev.shots.clear();
+    dev.key(c.hot);
+    if (c.waits) dev.key('x');
+    EXPECT_EQ(ProcessMenu(DEFNLIST, c.alt), MENU_GO_ON);
+    EXPECT_TRUE(dev.keys.empty());
+    ASSERT_EQ(dev.shots.size(), c.waits ? 2u : 1u);
+    if (c.waits) EXPECT_EQ(dev.shots.back().row(1), "╔" + Repeat("═", 78) + "╗");
+    EXPECT_EQ(con::screenRow(1), bar);
+    EXPECT_EQ(con::screenRow(12), std::string(80, ' '));
+  }
 }
 
 TEST_F(CommandTest, EscRedrawsNothing) {
@@ -421,7 +449,9 @@ TEST_F(StoreCommandTest, ADefinitionLeftOutOfTheSaveIsAskedAboutAtQuit) {
               true);
     const bool inDemo = ReadFile("demo.LIB").find("\r\nB\r\nabout B\r\n") != std::string::npos;
     EXPECT_EQ(inDemo, !c.asked);
-    if (c.asked) EXPECT_NE(ReadFile("all.LIB").find("\r\nB\r\nabout B\r\n"), std::string::npos);
+    if (c.asked) {
+      EXPECT_NE(ReadFile("all.LIB").find("\r\nB\r\nabout B\r\n"), std::string::npos);
+    }
     EXPECT_EQ(saved, 1);
   }
 }

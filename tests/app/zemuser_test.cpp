@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "app/vurnzem.h"
+#include "app/editor_session.h"
 #include "app/zemuser.h"
 #include "app_fixture.h"
 #include "table_fixture.h"
@@ -418,7 +418,7 @@ TEST_F(TableLoopTest, RestartRedrawsTheTablesWithTheFocusedOneOnTop) {
 
 TEST_F(TableLoopTest, MainRunsTheEditorBetweenTwoClearScreens) {
   QueueQuit('y');
-  EXPECT_EQ(VURNZEMmain(), 0);
+  EXPECT_EQ(EditorSession(), 0);
   EXPECT_TRUE(dev.keys.empty());
   EXPECT_EQ(dev.shots.at(0).row(1).substr(0, 8), " Library");
   for (int y = 1; y <= 25; ++y) EXPECT_EQ(con::screenRow(y), std::string(80, ' ')) << y;

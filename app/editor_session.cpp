@@ -1,10 +1,10 @@
-#include "app/vurnzem.h"
+#include "app/editor_session.h"
 
 #include "app/configure.h"
 #include "app/zemuser.h"
 #include "screen/screenio.h"
 
-int VURNZEMmain() {
+int EditorSession() {
   GetScreen();
   ClearScreen();
   LoadConfigure();
