@@ -2,9 +2,12 @@
 
 #include "app/configure.h"
 #include "app/zemuser.h"
+#include "module_reset.h"
 #include "screen/screenio.h"
 
 int EditorSession() {
+  // Every module from its start values, as in a fresh process.
+  ResetAll();
   GetScreen();
   ClearScreen();
   LoadConfigure();

@@ -181,7 +181,7 @@ void UserZEM() {
           case kbd::RIGHT:
             // The cell editor opens keeping the cell's text and applies the
             // arrow first.
-            option = static_cast<uint8_t>(128 + scan);
+            option = EditStartingWith(scan);
             startEdit = true;
             break;
           case kbd::END:

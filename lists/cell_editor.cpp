@@ -274,10 +274,10 @@ void ListEditField(uint8_t Ttype, double Tmin, double Tmax, int verify, uint8_t 
   }
 
   int pending = -1;  // the scan code of the starting key
-  if (editkey > 127) {
+  if (editkey >= EDIT_EXTENDED) {
     e.set(original);
     e.I = 1;
-    pending = editkey - 128;
+    pending = editkey - EDIT_EXTENDED;
   } else if (editkey >= 32) {
     const char one[2] = {static_cast<char>(editkey), '\0'};
     e.set(one);
@@ -301,7 +301,7 @@ void ListEditField(uint8_t Ttype, double Tmin, double Tmax, int verify, uint8_t 
     } else {
       key = kbd::getch();
       // 0 announces an extended key; so does any byte above 128.
-      if (key == kbd::EXTENDED_PREFIX || key > 128) scan = kbd::getch();
+      if (key == kbd::EXTENDED_PREFIX || key > EDIT_EXTENDED) scan = kbd::getch();
     }
     ShowChar(e.I, e.underCursor(), Lcolat, 1);
 

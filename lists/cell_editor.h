@@ -33,6 +33,11 @@ void CellEditorReset();
 // a scan code applies that extended key to the old text, a control
 // character starts from an empty text.
 uint16_t DoEdit(int row, int column, uint8_t option, int list);
+// A start key from EDIT_EXTENDED up opens the edit keeping the cell's text and
+// applies the extended key of scan code `option` - EDIT_EXTENDED first (the
+// table loop's Left and Right).
+constexpr int EDIT_EXTENDED = 128;
+constexpr uint8_t EditStartingWith(int scan) { return static_cast<uint8_t>(EDIT_EXTENDED + scan); }
 
 // The line editor, in the current console window, on `usertext` (a buffer
 // of `size` characters with its terminator): the cell's text on entry, the

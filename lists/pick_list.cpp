@@ -197,7 +197,7 @@ void Run::extendedKey(int scan) {
     case kbd::SHIFT_TAB: col = col <= colMin() ? colMax() : col - 1; return;
     case kbd::F8: finish(static_cast<int16_t>(row)); return;
     case kbd::RIGHT:
-      if (style == PICKEDIT) edit(128 + kbd::RIGHT);
+      if (style == PICKEDIT) edit(EditStartingWith(kbd::RIGHT));
       return;
     case kbd::INS:
     case kbd::DEL:

@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/device.h"
+#include "module_reset.h"
 
 namespace kbd {
 namespace {
@@ -23,6 +24,10 @@ int readDeviceKey() {
 }  // namespace
 
 void reset() { pendingScan = -1; }
+
+namespace {
+const ResetRegistration registered{ResetLayer::platform, reset};
+}  // namespace
 
 int getch() {
   if (pendingScan >= 0) {

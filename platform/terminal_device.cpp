@@ -369,7 +369,7 @@ int TerminalDevice::readKey() {
       continue;
     }
     std::optional<kbd::TermInput> following;
-    if (!i.in.function && i.in.code == 27) {
+    if (!i.in.function && i.in.code == kbd::ESC) {
       Input next = readInput(0);  // Esc and a letter together are Alt+letter
       if (next.ok) following = next.in;
     }

@@ -90,7 +90,7 @@ const char* alert(char alertType, const char* note1, const char* note2) {
   alertAns[0] = '\0';
   if (alertType == 'A' || alertType == 'C') {
     int k = kbd::getch();
-    lastKeyExtended = k == 0;
+    lastKeyExtended = k == kbd::EXTENDED_PREFIX;
     if (lastKeyExtended)
       k = kbd::getch();  // the scan code, as it is
     else if (k >= 'a' && k <= 'z')

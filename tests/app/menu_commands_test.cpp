@@ -99,7 +99,9 @@ TEST_F(CommandTest, EveryEntryNotBuiltYetRedrawsAndEveryHelpPageWaits) {
     EXPECT_EQ(ProcessMenu(DEFNLIST, c.alt), MENU_GO_ON);
     EXPECT_TRUE(dev.keys.empty());
     ASSERT_EQ(dev.shots.size(), c.waits ? 2u : 1u);
-    if (c.waits) EXPECT_EQ(dev.shots.back().row(1), "╔" + Repeat("═", 78) + "╗");
+    if (c.waits) {
+      EXPECT_EQ(dev.shots.back().row(1), "╔" + Repeat("═", 78) + "╗");
+    }
     EXPECT_EQ(con::screenRow(1), bar);
     EXPECT_EQ(con::screenRow(12), std::string(80, ' '));
   }
