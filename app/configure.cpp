@@ -6,7 +6,7 @@
 #include "lists/cell_editor.h"
 #include "lists/file_chooser.h"
 #include "files/text_file.h"
-#include "screen/boxes.h"
+#include "screen/alerts.h"
 
 void LoadConfigure() {
   // Read at start with no working directory set: the current directory.

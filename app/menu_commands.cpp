@@ -13,7 +13,9 @@
 #include "lists/list_display.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "screen/alerts.h"
 #include "screen/boxes.h"
+#include "screen/print.h"
 #include "screen/screenio.h"
 #include "vurnzem.h"
 

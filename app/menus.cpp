@@ -5,6 +5,7 @@
 
 #include "module_reset.h"
 #include "platform/keyboard.h"
+#include "screen/print.h"
 #include "screen/screenio.h"
 #include "utils/zemutils.h"
 

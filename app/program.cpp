@@ -16,7 +16,7 @@
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/terminal_device.h"
-#include "screen/boxes.h"
+#include "screen/alerts.h"
 #include "screen/screenio.h"
 #include "utils/zemutils.h"
 

@@ -4,6 +4,7 @@
 #include "store/defn_store.h"
 #include "lists/file_chooser.h"
 #include "files/text_file.h"
+#include "screen/print.h"
 #include "screen/screenio.h"
 
 const char* const KEYHINT = "Alt+L/D/E/O/T/H menus  Ctrl+Left/Right tables  Ins/Del rows  Alt+L Q quits";

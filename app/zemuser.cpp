@@ -17,8 +17,8 @@
 #include "lists/list_values.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "screen/boxes.h"
-#include "screen/screenio.h"
+#include "screen/alerts.h"
+#include "screen/print.h"
 #include "vurnzem.h"
 
 uint8_t TakeKey(kbd::QueuedKey& exitkey) {

@@ -10,7 +10,7 @@
 #include "defn/tables.h"
 #include "lists/file_chooser.h"
 #include "files/text_file.h"
-#include "screen/boxes.h"
+#include "screen/alerts.h"
 #include "utils/validation.h"
 #include "utils/zemutils.h"
 

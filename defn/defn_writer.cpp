@@ -8,7 +8,7 @@
 #include "defn/library_file.h"
 #include "files/text_file.h"
 #include "lists/file_chooser.h"
-#include "screen/boxes.h"
+#include "screen/alerts.h"
 #include "utils/validation.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "store/defn_store.h"
 #include "lists/file_chooser.h"
 #include "platform/console.h"
-#include "screen/boxes.h"
-#include "screen/screenio.h"
+#include "screen/alerts.h"
+#include "screen/print.h"
 #include "utils/zemutils.h"
 
 fio::TextFile stream;

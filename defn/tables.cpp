@@ -9,7 +9,8 @@
 #include "lists/list_display.h"
 #include "lists/list_model.h"
 #include "lists/list_values.h"
-#include "screen/boxes.h"
+#include "screen/alerts.h"
+#include "screen/screenio.h"
 #include "utils/validation.h"
 
 int DEFNPAGE = 9;

@@ -11,6 +11,7 @@
 #include "module_reset.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "screen/print.h"
 #include "screen/screenio.h"
 #include "utils/validation.h"
 #include "utils/zemutils.h"

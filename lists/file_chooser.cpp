@@ -12,7 +12,7 @@
 #include "lists/sort_list.h"
 #include "platform/console.h"
 #include "files/dir_search.h"
-#include "screen/boxes.h"
+#include "screen/alerts.h"
 #include "screen/screenio.h"
 #include "vurnzem.h"
 

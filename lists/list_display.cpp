@@ -5,6 +5,8 @@
 
 #include "lists/list_values.h"
 #include "screen/boxes.h"
+#include "screen/grids.h"
+#include "screen/print.h"
 #include "screen/screenio.h"
 
 namespace {

@@ -5,7 +5,8 @@
 #include "lists/list_model.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "screen/boxes.h"
+#include "screen/alerts.h"
+#include "screen/print.h"
 #include "screen/screenio.h"
 #include "vurnzem.h"
 

@@ -1,3 +1,5 @@
+#include "screen/alerts.h"
+
 #include <string>
 
 #include "platform/keyboard.h"

@@ -1,8 +1,9 @@
 #include "screen/boxes.h"
-#include "module_reset.h"
 
 #include <cstring>
 
+#include "module_reset.h"
+#include "screen/alerts.h"
 #include "screen/cells.h"
 #include "screen/screenio.h"
 

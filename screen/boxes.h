@@ -1,7 +1,7 @@
-// Numbered framed boxes, grids and alert boxes.
+// Numbered framed boxes: the frame characters, the box records and drawing
+// a box, single or double, optionally blanked inside.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "platform/console.h"
 
@@ -12,16 +12,6 @@ struct boxes {
 };
 extern boxes box[9];
 
-// A saved screen rectangle; the save area grows to whatever the box needs.
-struct KeepArea {
-  int16_t width, height;  // width - 1 and height - 1 of the rectangle
-  int16_t l, t;           // its top-left cell, screen coordinates
-  std::vector<con::Cell> WindowArea;  // row by row
-};
-extern KeepArea AreaA;
-
-extern char alertAns[80];
-extern int16_t alertOn;
 extern int16_t setx[9];
 extern int16_t sety[9];
 extern unsigned char charh, charv, charx, charl, charr, chart, charb;
@@ -33,13 +23,6 @@ void DrawBox(int L, int T, int R, int B, unsigned char vert, unsigned char horz,
              unsigned char topr, unsigned char lowl, unsigned char lowr);
 void DrawSBox(int L, int T, int R, int B);
 void DrawDBox(int L, int T, int R, int B);
+// Draws box `boxn` at L, T, R, B (screen coordinates) in `style` ('D' double
+// lines), blanked inside when `clr` is 'c', and makes its inside the window.
 void DrawWinBox(int boxn, int L, int T, int R, int B, char style, char clr, int Tcolour, int Bcolour);
-void SetLines(int boxn, char style, int internal);
-void DrawGridSet(int boxn, char style);
-
-const char* alert(char alertType, const char* note1, const char* note2);
-int alertYesNo(const char* note1, const char* note2);
-// The screen's way of telling that memory ran out: "Sorry - run out of RAM" /
-// "VURN-ZEM will abort", acknowledged by a key (the program then ends).
-void AlertOutOfMemory();
-void alertClear();

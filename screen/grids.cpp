@@ -1,3 +1,5 @@
+#include "screen/grids.h"
+
 #include "screen/boxes.h"
 #include "screen/cells.h"
 #include "screen/screenio.h"

@@ -1,3 +1,5 @@
+#include "screen/print.h"
+
 #include <cstdio>
 #include <cstring>
 

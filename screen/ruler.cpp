@@ -1,3 +1,5 @@
+#include "screen/ruler.h"
+
 #include "screen/screenio.h"
 
 namespace {

@@ -1,7 +1,9 @@
 #include "screen/screenio.h"
-#include "module_reset.h"
 
 #include <cstring>
+
+#include "module_reset.h"
+#include "screen/print.h"
 
 text_info screenInfo{1, 1, 80, 25, 7, 7, 3, 25, 80, 1, 1};
 int16_t screenRight = 80;

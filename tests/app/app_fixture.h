@@ -8,7 +8,11 @@
 
 #include "app/menu_commands.h"
 #include "app/menus.h"
+#include "screen/alerts.h"
 #include "screen/boxes.h"
+#include "screen/grids.h"
+#include "screen/print.h"
+#include "screen/ruler.h"
 #include "screen/screenio.h"
 #include "screen_cells.h"
 #include "screen_recorder.h"

@@ -13,7 +13,6 @@
 #include "lists/cell_editor.h"
 #include "lists/file_chooser.h"
 #include "files/text_file.h"
-#include "screen/boxes.h"
 #include "screen/screenio.h"
 #include "screen_recorder.h"
 #include "temp_dir.h"

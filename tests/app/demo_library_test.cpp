@@ -12,7 +12,6 @@
 #include "lists/file_chooser.h"
 #include "lists/list_model.h"
 #include "files/text_file.h"
-#include "screen/boxes.h"
 #include "screen/screenio.h"
 #include "screen_recorder.h"
 #include "temp_dir.h"

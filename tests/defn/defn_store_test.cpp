@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/script_device.h"
-#include "screen/boxes.h"
 #include "screen/screenio.h"
 #include "screen_recorder.h"
 #include "module_reset.h"

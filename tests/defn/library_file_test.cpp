@@ -15,7 +15,7 @@
 #include "lists/file_chooser.h"
 #include "lists/list_model.h"
 #include "files/text_file.h"
-#include "screen/boxes.h"
+#include "screen/print.h"
 #include "screen/screenio.h"
 #include "screen_recorder.h"
 #include "store_builders.h"

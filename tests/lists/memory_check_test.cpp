@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/script_device.h"
-#include "screen/boxes.h"
+#include "screen/alerts.h"
 #include "screen/screenio.h"
 #include "screen_recorder.h"
 #include "utils/zemutils.h"

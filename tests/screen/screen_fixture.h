@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/alerts.h"
 #include "screen/boxes.h"
+#include "screen/grids.h"
+#include "screen/print.h"
+#include "screen/ruler.h"
 #include "screen/screenio.h"
 #include "screen_cells.h"
 #include "test_support.h"
