@@ -2,7 +2,7 @@
 
 #include "app/configure.h"
 #include "app/zemuser.h"
-#include "module_reset.h"
+#include "include/module_reset.h"
 #include "screen/screenio.h"
 
 int EditorSession() {

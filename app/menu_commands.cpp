@@ -17,7 +17,7 @@
 #include "screen/boxes.h"
 #include "screen/print.h"
 #include "screen/screenio.h"
-#include "vurnzem.h"
+#include "include/vurnzem.h"
 
 namespace {
 

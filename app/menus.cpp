@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "module_reset.h"
+#include "include/module_reset.h"
 #include "platform/keyboard.h"
 #include "screen/print.h"
 #include "screen/screenio.h"

@@ -1,7 +1,7 @@
 // The menu bar on screen line 1 and its pull-down boxes: the menu tree, the
 // bar, and one menu interaction that returns a choice code.
 #pragma once
-#include "fixed_text.h"
+#include "include/fixed_text.h"
 #include "platform/console.h"
 
 constexpr int MAXMENUS = 8;      // menus 0 to 7 on the bar

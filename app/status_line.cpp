@@ -1,5 +1,5 @@
 #include "app/status_line.h"
-#include "module_reset.h"
+#include "include/module_reset.h"
 
 #include "store/defn_store.h"
 #include "lists/file_chooser.h"

@@ -19,7 +19,7 @@
 #include "platform/keyboard.h"
 #include "screen/alerts.h"
 #include "screen/print.h"
-#include "vurnzem.h"
+#include "include/vurnzem.h"
 
 uint8_t TakeKey(kbd::QueuedKey& exitkey) {
   if (exitkey == 0) {

@@ -2,7 +2,7 @@
 // library into the store under the next library index, saving one index (or
 // every definition) to its file, and setting the working directory.
 #include "defn/library_file.h"
-#include "module_reset.h"
+#include "include/module_reset.h"
 
 #include <algorithm>
 #include <cctype>

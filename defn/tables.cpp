@@ -1,7 +1,7 @@
 // The definitions, record types and acronyms tables: building their lists,
 // listing a page from the store, and writing edited cells back.
 #include "defn/tables.h"
-#include "module_reset.h"
+#include "include/module_reset.h"
 
 #include <cstdio>
 #include <cstring>

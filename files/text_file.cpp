@@ -1,5 +1,5 @@
 #include "files/text_file.h"
-#include "module_reset.h"
+#include "include/module_reset.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -8,14 +8,14 @@
 
 #include "lists/list_display.h"
 #include "lists/list_values.h"
-#include "module_reset.h"
+#include "include/module_reset.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "screen/print.h"
 #include "screen/screenio.h"
 #include "utils/validation.h"
 #include "utils/zemutils.h"
-#include "vurnzem.h"
+#include "include/vurnzem.h"
 
 int16_t textInsert = 0;
 int wrap = 1;

@@ -1,5 +1,5 @@
 #include "lists/file_chooser.h"
-#include "module_reset.h"
+#include "include/module_reset.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +14,7 @@
 #include "files/dir_search.h"
 #include "screen/alerts.h"
 #include "screen/screenio.h"
-#include "vurnzem.h"
+#include "include/vurnzem.h"
 
 FixedText<119> workpath;
 FileNameText filename;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fixed_text.h"
+#include "include/fixed_text.h"
 
 // The working directory: empty for the current one, otherwise a path ending in "/".
 extern FixedText<119> workpath;

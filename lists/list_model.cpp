@@ -1,5 +1,5 @@
 #include "lists/list_model.h"
-#include "module_reset.h"
+#include "include/module_reset.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -14,7 +14,7 @@
 #include "lists/list_values.h"
 #include "utils/validation.h"
 #include "utils/zemutils.h"
-#include "vurnzem.h"
+#include "include/vurnzem.h"
 
 std::unique_ptr<Listrec> listSet[MAXLISTS];
 int16_t listIsOn[MAXLISTS];

@@ -6,7 +6,7 @@
 #include <memory>
 #include <variant>
 
-#include "fixed_text.h"
+#include "include/fixed_text.h"
 #include "platform/console.h"
 #include "utils/validation.h"  // NumberForm
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "vurnzem.h"
+#include "include/vurnzem.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "screen/alerts.h"
 #include "screen/print.h"
 #include "screen/screenio.h"
-#include "vurnzem.h"
+#include "include/vurnzem.h"
 
 namespace {
 

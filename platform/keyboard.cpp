@@ -6,7 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/device.h"
-#include "module_reset.h"
+#include "include/module_reset.h"
 
 namespace kbd {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/keyboard.h"
 #include "screen/boxes.h"
 #include "screen/screenio.h"
-#include "vurnzem.h"
+#include "include/vurnzem.h"
 
 namespace {
 

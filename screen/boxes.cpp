@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "module_reset.h"
+#include "include/module_reset.h"
 #include "screen/alerts.h"
 #include "screen/cells.h"
 #include "screen/screenio.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "module_reset.h"
+#include "include/module_reset.h"
 #include "screen/print.h"
 
 text_info screenInfo{1, 1, 80, 25, 7, 7, 3, 25, 80, 1, 1};

@@ -1,5 +1,5 @@
 #include "store/defn_format.h"
-#include "module_reset.h"
+#include "include/module_reset.h"
 
 #include <cmath>
 #include <cstdio>

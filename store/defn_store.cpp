@@ -1,6 +1,6 @@
 // The definition store and the operations that keep the chain.
 #include "store/defn_store.h"
-#include "module_reset.h"
+#include "include/module_reset.h"
 
 #include <algorithm>
 #include <new>

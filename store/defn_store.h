@@ -10,10 +10,10 @@
 
 #include <optional>
 
-#include "fixed_text.h"
+#include "include/fixed_text.h"
 #include "store/fault.h"
 #include "store/saved.h"
-#include "vurnzem.h"
+#include "include/vurnzem.h"
 
 struct RECTYPE;
 struct ACRONYM;

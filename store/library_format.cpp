@@ -1,7 +1,7 @@
 // The library file (".LIB"): its text as a save writes it, and loading one
 // into the store, with every fault as a value.
 #include "store/library_format.h"
-#include "module_reset.h"
+#include "include/module_reset.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 #include "utils/validation.h"
-#include "module_reset.h"
+#include "include/module_reset.h"
 
 #include <locale.h>
 #include <stdlib.h>

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "fixed_text.h"
+#include "include/fixed_text.h"
 
 // Messages by error code; all but the first end with the bell.
 constexpr int ERRMSGCOUNT = 8;

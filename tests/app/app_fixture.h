@@ -14,10 +14,10 @@
 #include "screen/print.h"
 #include "screen/ruler.h"
 #include "screen/screenio.h"
-#include "screen_cells.h"
-#include "screen_recorder.h"
-#include "test_support.h"
-#include "module_reset.h"
+#include "support/screen_cells.h"
+#include "support/screen_recorder.h"
+#include "support/test_support.h"
+#include "include/module_reset.h"
 
 // Every read key first records the whole screen, so a test can look at a box
 // that is gone again by the time the call returns.

@@ -14,10 +14,10 @@
 #include "lists/file_chooser.h"
 #include "files/text_file.h"
 #include "screen/screenio.h"
-#include "screen_recorder.h"
-#include "temp_dir.h"
-#include "test_support.h"
-#include "module_reset.h"
+#include "support/screen_recorder.h"
+#include "support/temp_dir.h"
+#include "support/test_support.h"
+#include "include/module_reset.h"
 
 namespace fs = std::filesystem;
 

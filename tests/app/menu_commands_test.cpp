@@ -5,7 +5,7 @@
 #include "app/zemuser.h"
 #include "app_fixture.h"
 #include "table_fixture.h"
-#include "vurnzem.h"
+#include "include/vurnzem.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "lists/cell_editor.h"
 #include "lists/file_chooser.h"
 #include "lists/list_model.h"
-#include "temp_dir.h"
-#include "module_reset.h"
+#include "support/temp_dir.h"
+#include "include/module_reset.h"
 
 class TableLoopTest : public AppTest {
  protected:

@@ -11,8 +11,8 @@
 
 #include "platform/script_device.h"
 #include "screen/screenio.h"
-#include "screen_recorder.h"
-#include "module_reset.h"
+#include "support/screen_recorder.h"
+#include "include/module_reset.h"
 
 // Lets one test make the store's allocations fail. The store allocates with
 // the nothrow form; forwarding to the ordinary form keeps new and delete

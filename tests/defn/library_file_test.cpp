@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "case_names.h"
+#include "support/case_names.h"
 
 #include "store/defn_store.h"
 #include "lists/file_chooser.h"
@@ -17,11 +17,11 @@
 #include "files/text_file.h"
 #include "screen/print.h"
 #include "screen/screenio.h"
-#include "screen_recorder.h"
+#include "support/screen_recorder.h"
 #include "store_builders.h"
-#include "temp_dir.h"
-#include "test_support.h"
-#include "module_reset.h"
+#include "support/temp_dir.h"
+#include "support/test_support.h"
+#include "include/module_reset.h"
 
 namespace fs = std::filesystem;
 

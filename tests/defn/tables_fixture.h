@@ -19,8 +19,8 @@
 #include "screen/print.h"
 #include "screen/ruler.h"
 #include "screen/screenio.h"
-#include "screen_recorder.h"
-#include "module_reset.h"
+#include "support/screen_recorder.h"
+#include "include/module_reset.h"
 
 class TablesFixture : public ::testing::Test {
  protected:

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "program_steps.h"
-#include "screen_recorder.h"
+#include "support/screen_recorder.h"
 
 namespace {
 

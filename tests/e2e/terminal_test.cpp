@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "program_steps.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "tmux_harness.h"
 
 namespace {

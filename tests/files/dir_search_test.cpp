@@ -7,7 +7,7 @@
 #include <string>
 
 #include "files/dir_search.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 using namespace fio;
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "files/text_file.h"
-#include "temp_dir.h"
-#include "vurnzem.h"
+#include "support/temp_dir.h"
+#include "include/vurnzem.h"
 
 using namespace fio;
 

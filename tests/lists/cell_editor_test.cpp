@@ -5,9 +5,9 @@
 
 #include "lists/cell_editor.h"
 #include "list_fixture.h"
-#include "screen_recorder.h"
+#include "support/screen_recorder.h"
 #include "utils/validation.h"
-#include "vurnzem.h"
+#include "include/vurnzem.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "lists/file_chooser.h"
 #include "lists/pick_list.h"
 #include "list_fixture.h"
-#include "screen_cells.h"
-#include "screen_recorder.h"
-#include "temp_dir.h"
-#include "vurnzem.h"
+#include "support/screen_cells.h"
+#include "support/screen_recorder.h"
+#include "support/temp_dir.h"
+#include "include/vurnzem.h"
 
 namespace fs = std::filesystem;
 

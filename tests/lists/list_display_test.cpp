@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "list_fixture.h"
-#include "screen_cells.h"
-#include "vurnzem.h"
+#include "support/screen_cells.h"
+#include "include/vurnzem.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "screen/print.h"
 #include "screen/ruler.h"
 #include "screen/screenio.h"
-#include "test_support.h"
-#include "module_reset.h"
+#include "support/test_support.h"
+#include "include/module_reset.h"
 
 class ListTest : public ::testing::Test {
  protected:

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "list_fixture.h"
-#include "vurnzem.h"
+#include "include/vurnzem.h"
 
 using ModelTest = ListTest;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "list_fixture.h"
-#include "vurnzem.h"
+#include "include/vurnzem.h"
 
 using ValuesTest = ListTest;
 

@@ -7,9 +7,9 @@
 #include "platform/script_device.h"
 #include "screen/alerts.h"
 #include "screen/screenio.h"
-#include "screen_recorder.h"
+#include "support/screen_recorder.h"
 #include "utils/zemutils.h"
-#include "module_reset.h"
+#include "include/module_reset.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "lists/pick_list.h"
 #include "lists/sort_list.h"
 #include "list_fixture.h"
-#include "vurnzem.h"
+#include "include/vurnzem.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "platform/keyboard.h"
-#include "screen_recorder.h"
+#include "support/screen_recorder.h"
 #include "screen_fixture.h"
 
 using con::screenText;

@@ -11,9 +11,9 @@
 #include "screen/print.h"
 #include "screen/ruler.h"
 #include "screen/screenio.h"
-#include "screen_cells.h"
-#include "test_support.h"
-#include "module_reset.h"
+#include "support/screen_cells.h"
+#include "support/test_support.h"
+#include "include/module_reset.h"
 
 using testkit::FillPattern;
 using testkit::Snapshot;

@@ -9,8 +9,8 @@
 #include "store/defn_format.h"
 #include "store/defn_store.h"
 #include "store/library_format.h"
-#include "temp_dir.h"
-#include "module_reset.h"
+#include "support/temp_dir.h"
+#include "include/module_reset.h"
 
 class StoreTest : public ::testing::Test {
  protected:

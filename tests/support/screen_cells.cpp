@@ -1,4 +1,4 @@
-#include "screen_cells.h"
+#include "support/screen_cells.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "screen_recorder.h"
+#include "support/screen_recorder.h"
 
 #include "platform/console.h"
 

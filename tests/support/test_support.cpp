@@ -1,1 +1,1 @@
-#include "test_support.h"
+#include "support/test_support.h"

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "case_names.h"
+#include "support/case_names.h"
 #include "utils/zemutils.h"
 
 namespace {

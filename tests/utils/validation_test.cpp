@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
-#include "case_names.h"
+#include "support/case_names.h"
 #include "utils/validation.h"
-#include "module_reset.h"
+#include "include/module_reset.h"
 
 namespace {
 
