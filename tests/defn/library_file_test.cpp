@@ -403,14 +403,20 @@ TEST_P(FailedSaveTest, KeepsTheOldFile) {
       << "no temporary file is left behind";
 }
 
-std::string FailureName(const ::testing::TestParamInfo<fio::InjectedFailure>& info) {
-  switch (info.param) {
+const char* FailureText(fio::InjectedFailure f) {
+  switch (f) {
     case fio::InjectedFailure::Write: return "Write";
     case fio::InjectedFailure::Flush: return "Flush";
     case fio::InjectedFailure::Rename: return "Rename";
     default: return "None";
   }
 }
+std::string FailureName(const ::testing::TestParamInfo<fio::InjectedFailure>& info) { return FailureText(info.param); }
+}  // namespace
+namespace fio {
+void PrintTo(InjectedFailure f, std::ostream* os) { *os << "the " << FailureText(f) << " step fails"; }
+}  // namespace fio
+namespace {
 INSTANTIATE_TEST_SUITE_P(Steps, FailedSaveTest,
                          ::testing::Values(fio::InjectedFailure::Write, fio::InjectedFailure::Flush,
                                            fio::InjectedFailure::Rename),
@@ -753,7 +759,9 @@ TEST_F(LibraryFileTest, SaveOfEverythingLeavesNothingUnwritten) {
   AllocDefn(-1)->defn = "F";
   DefnTail->source = 7;
   LoadTyped("OTHER");
-  DefnAt(2)->defn = "E2";
+  DEFN* e = DefnAt(2);
+  ASSERT_NE(e, nullptr);
+  e->defn = "E2";
   // No library named yet at index 0 asks for a name, and then whether to
   // take every definition in: another index holds some.
   sourceName[0].clear();
