@@ -40,15 +40,7 @@ int MakeDefn(int defnNumb, const char* exportName) {
   }
   const std::string name =
       (defnNumb >= 0 ? std::string(DefnActive->defn.c_str()) : ExportDefnName(exportName)) + ".DFN";
-  // The questions OpenFile asks before a file is replaced, then the write.
-  const std::string full = fio::joinPath(name, workpath.view());
-  if (fio::kindOf(name, workpath.view()) == fio::Kind::Other) {
-    alert('A', "Not a regular file, left alone : ", full.c_str());
-    return 0;
-  }
-  if (fio::exists(name, workpath.view()) &&
-      !alertYesNo("File already exists do you want to overwrite", full.c_str()))
-    return 0;
+  if (!MayOpen(name, true)) return 0;
   if (const auto fault = WriteDefnFile(*DefnActive, name, workpath.view())) {
     alert('A', fault->text.c_str(), fault->second.c_str());
     return 0;

@@ -58,20 +58,24 @@ void CloseFileStreams() {
   destStream.close();
 }
 
+bool MayOpen(const std::string& path, bool askBeforeReplacing) {
+  const std::string full = fio::joinPath(path, workpath.view());
+  // Only a regular file is read or replaced (a FIFO would hang the read, a
+  // save would put a file in a device's place); said whatever the action,
+  // since a missing file is what a quiet open keeps quiet about, not this.
+  if (fio::kindOf(path, workpath.view()) == fio::Kind::Other) {
+    alert('A', "Not a regular file, left alone : ", full.c_str());
+    return false;
+  }
+  return !askBeforeReplacing || !fio::exists(path, workpath.view()) ||
+         alertYesNo("File already exists do you want to overwrite", full.c_str());
+}
+
 int OpenFile(const char* path, const char* RWaccess, int action, char useFile) {
   if (path == nullptr) path = "";
   const bool writing = RWaccess != nullptr && std::strchr(RWaccess, 'w') != nullptr;
   const std::string full = fio::joinPath(path, workpath.view());
-  // Only a regular file is read or replaced (a FIFO would hang the read, a
-  // save would put a file in a device's place); said whatever the action,
-  // since a missing file is what action 0 keeps quiet about, not this.
-  if (fio::kindOf(path, workpath.view()) == fio::Kind::Other) {
-    alert('A', "Not a regular file, left alone : ", full.c_str());
-    return 0;
-  }
-  if (action < 2 && writing && fio::exists(path, workpath.view()) &&
-      !alertYesNo("File already exists do you want to overwrite", full.c_str()))
-    return 0;
+  if (!MayOpen(path, writing && action < 2)) return 0;
   fio::TextFile& f = StreamFor(useFile);
   f.close();
   if (f.open(path, writing ? fio::Mode::SafeWrite : fio::Mode::Read, workpath.view())) return 1;
@@ -153,16 +157,7 @@ int SaveLib(int source, const char* comment) {
       all = true;
   }
 
-  // The questions OpenFile asks before a file is replaced, then the write.
-  const std::string fileName = name + ".LIB";
-  const std::string full = fio::joinPath(fileName, workpath.view());
-  if (fio::kindOf(fileName, workpath.view()) == fio::Kind::Other) {
-    alert('A', "Not a regular file, left alone : ", full.c_str());
-    return 0;
-  }
-  if (fio::exists(fileName, workpath.view()) &&
-      !alertYesNo("File already exists do you want to overwrite", full.c_str()))
-    return 0;
+  if (!MayOpen(name + ".LIB", true)) return 0;
   if (const auto fault = WriteLibraryFile(L, all, name, workpath.view())) {
     Tell({*fault});
     return 0;

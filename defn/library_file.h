@@ -29,6 +29,11 @@ void CloseFileStreams();
 // reading. `action` below 2 asks before writing over an existing file;
 // `action` not 0 reports a file that cannot be opened. Returns 1 when opened.
 int OpenFile(const char* path, const char* RWaccess, int action, char useFile);
+// The questions before `path` (relative to workpath) is opened: a FIFO, a
+// device or a folder is refused with a message; with `askBeforeReplacing`,
+// an existing file is replaced only when the user answers yes. True when the
+// open may go on.
+bool MayOpen(const std::string& path, bool askBeforeReplacing);
 
 // Empties the whole store, asking first when it holds unsaved changes.
 // False when the user chose to keep the changes (nothing was emptied).
