@@ -355,7 +355,40 @@ int acroCracker(std::string_view Asection, int RTnumb, Faults& faults) {
   return 0;
 }
 
-int defnBeheader(std::string_view Aline, int semi, int& RTnumb, int warnRT, Faults& faults) {
+// A label shorter than four characters that was written with blanks after it
+// ("RT=HP1 ;", as the writer writes the label "HP1 ") keeps them, up to four
+// characters: the blanks of the header are dropped everywhere else, but these
+// belong to the label, and records carry the label with them.
+static void KeepLabelBlanks(std::string_view header, std::string& label) {
+  if (label.empty() || label.size() >= 4) return;
+  // The label as written runs from "RT=" to the end or the next ",".
+  size_t rtAt = std::string_view::npos;
+  for (size_t i = 0; i + 2 < header.size(); ++i) {
+    // "RT=" with blanks allowed between its characters.
+    size_t j = i;
+    if (header[j] != 'R') continue;
+    auto nextSolid = [&](size_t k) {
+      while (k < header.size() && header[k] == ' ') ++k;
+      return k;
+    };
+    j = nextSolid(j + 1);
+    if (j >= header.size() || header[j] != 'T') continue;
+    j = nextSolid(j + 1);
+    if (j >= header.size() || header[j] != '=') continue;
+    rtAt = j + 1;
+    break;
+  }
+  if (rtAt == std::string_view::npos) return;
+  std::string_view after = header.substr(rtAt);
+  after = after.substr(0, after.find(','));
+  const size_t last = after.find_last_not_of(' ');
+  if (last == std::string_view::npos) return;
+  size_t blanks = after.size() - last - 1;
+  while (blanks-- > 0 && label.size() < 4) label += ' ';
+}
+
+int defnBeheader(std::string_view Aline, int semi, int& RTnumb, int warnRT, Faults& faults,
+                 std::string_view lineAsWritten) {
   RTnumb = -1;
   const std::string line(Aline);
   std::string header(Aline.substr(0, static_cast<size_t>(semi)));
@@ -383,6 +416,8 @@ int defnBeheader(std::string_view Aline, int semi, int& RTnumb, int warnRT, Faul
   std::string label = rest.substr(rtAt + 3);
   label = label.substr(0, label.find(','));
   if (label.size() > 4) label.resize(4);
+  if (lineAsWritten.empty()) lineAsWritten = Aline.substr(0, static_cast<size_t>(semi));
+  KeepLabelBlanks(lineAsWritten.substr(0, lineAsWritten.find(';')), label);
   const std::string written = label;
   if (label.empty()) label = "<>";
 
@@ -419,6 +454,7 @@ int defnBeheader(std::string_view Aline, int semi, int& RTnumb, int warnRT, Faul
 }
 
 int DefnReadLine(std::string line, int warnRT, Faults& faults) {
+  const std::string written = line;
   strRemoveDspace(line.data());
   line.resize(std::strlen(line.c_str()));
   const size_t semi = line.find(';');
@@ -427,7 +463,7 @@ int DefnReadLine(std::string line, int warnRT, Faults& faults) {
     return -1;
   }
   int RTnumb = -1;
-  int code = defnBeheader(line, static_cast<int>(semi), RTnumb, warnRT, faults);
+  int code = defnBeheader(line, static_cast<int>(semi), RTnumb, warnRT, faults, written);
   if (code != 0) return code;
   size_t from = semi + 1;
   for (;;) {

@@ -100,7 +100,10 @@ int DefnReadLine(std::string line, int warnRT, Faults& faults);
 // Checks the header of `Aline` (the text before position `semi`, its first
 // ";"); on the first line of a block creates the record type. `RTnumb` gets
 // the slot of the line's record type, or -1 when the block has none to fill.
-int defnBeheader(std::string_view Aline, int semi, int& RTnumb, int warnRT, Faults& faults);
+// `lineAsWritten` is the line as it stood in the file, before its runs of blanks
+// were cut to one: a label keeps the blanks written after it from there.
+int defnBeheader(std::string_view Aline, int semi, int& RTnumb, int warnRT, Faults& faults,
+                 std::string_view lineAsWritten = {});
 // Reads one acronym section into a new acronym of the record type in slot
 // `RTnumb`. A negative slot (a refused block) only looks for END DEFN.
 int acroCracker(std::string_view Asection, int RTnumb, Faults& faults);

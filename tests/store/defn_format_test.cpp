@@ -61,6 +61,28 @@ TEST_F(DefnFormatTest, WrittenByteForByteAndReadBackWhole) {
   EXPECT_EQ(DefnFileText(*DefnTail), DefnFileText(*d));
 }
 
+// Records carry their label with its blanks ("HP1 "), so a label written
+// with a trailing blank must come back with it; a hand-written header with
+// blanks elsewhere still reads.
+TEST_F(DefnFormatTest, ALabelKeepsItsTrailingBlanks) {
+  const DEFN* d = Example();
+  RT_ptr[0]->rt = "HP1 ";
+  EXPECT_EQ(WriteDefnFile(*d, "HP.DFN", tmp.base()), std::nullopt);
+  ASSERT_EQ(ReadDefinitionFile("HP", tmp.base(), 0).outcome, DefnRead::Read);
+  EXPECT_EQ(RT_ptr[2]->rt, "HP1 ");
+
+  tmp.put("HAND.DFN",
+          "DEFN 1 ST = RECD , RT = AB  ; X: I2\r\n"
+          "DEFN 2 ST=RECD,RT=AB  , X; END DEFN\r\n"
+          "DEFN 1 ST=RECD,RT= CD; Y: I2\r\n"
+          "DEFN 2 ST=RECD,RT=CD; END DEFN\r\n");
+  const DefnFileRead read = ReadDefinitionFile("HAND", tmp.base(), 0);
+  ASSERT_EQ(read.outcome, DefnRead::Read);
+  EXPECT_TRUE(read.faults.empty()) << Texts(read.faults).front();
+  EXPECT_EQ(RecTypeAt(DefnTail->RTid[0])->rt, "AB  ");
+  EXPECT_EQ(RecTypeAt(DefnTail->RTid[1])->rt, "CD");
+}
+
 TEST_F(DefnFormatTest, EveryFaultOfAReadComesBackInOrderWithItsLine) {
   tmp.put("BAD.DFN",
           "DEFN 1 ST=RECD,RT=AB; X: I2\r\n"
