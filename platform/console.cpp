@@ -114,6 +114,11 @@ void putch(int c) {
     case 13: s.cx = 1; return;
     default: break;
   }
+  putglyph(c);
+}
+
+void putglyph(int c) {
+  State& s = st();
   at(s, s.wl + s.cx - 1, s.wt + s.cy - 1) = makeCell(static_cast<uint8_t>(c), s.attr);
   if (++s.cx > winWidth(s)) {
     s.cx = 1;

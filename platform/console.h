@@ -56,6 +56,10 @@ int attribute();
 // scrolling the window when the cursor passes its last row.
 void putch(int c);
 void cputs(const char* text);
+// Writes `c` as the character of its cell, a control code too (its code page
+// glyph), advancing as an ordinary character does: for text that comes from
+// a file, whose bytes must not move the cursor or sound the bell.
+void putglyph(int c);
 // Formatted text at the cursor; the format is always one of the program's own.
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The bell alone.

@@ -18,7 +18,7 @@
 #include "screen/print.h"
 #include "screen/screenio.h"
 #include "support/screen_recorder.h"
-#include "store_builders.h"
+#include "support/store_builders.h"
 #include "support/temp_dir.h"
 #include "support/test_support.h"
 #include "include/module_reset.h"
