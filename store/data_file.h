@@ -1,0 +1,82 @@
+// Data files (".ZEM" and the plain data files the transfers read): one
+// fixed-layout record per line. The reader is built for files of gigabytes:
+// it reads in large blocks and hands out each record as a view into its
+// buffer, with no allocation per record.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "store/fault.h"
+
+// The record buffer's size: a record is at most LINELEN - 2 characters, its
+// line end included; a longer line is read as two (or more) records.
+constexpr int LINELEN = 4000;
+constexpr std::size_t RECORDMAX = LINELEN - 2;
+
+// The kinds of the faults open() gives.
+constexpr int DATA_CANNOT_OPEN = 1;  // missing, unreadable
+constexpr int DATA_NOT_REGULAR = 2;  // a FIFO, a device, a folder: left alone
+
+class RecordReader {
+ public:
+  // The size of one read from the file.
+  static constexpr std::size_t BLOCKSIZE = std::size_t{1} << 20;
+
+  RecordReader();
+  // Reads `blockSize` bytes at a time (at least 1): tests use small blocks to
+  // put a line end across the edge of a block.
+  explicit RecordReader(std::size_t blockSize);
+  ~RecordReader();
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
+
+  // Opens `name` (relative to `base` unless it holds a "/"; names matched
+  // without regard to letter case, as every file of the program), closing
+  // whatever was open. Only a regular file is read. False, with the fault as
+  // the user is told it ("Cannot open file " / "Not a regular file, left
+  // alone : " and the name joined to `base`, kind DATA_CANNOT_OPEN /
+  // DATA_NOT_REGULAR), when it cannot be read. An empty file opens and gives
+  // no record.
+  bool open(const std::string& name, std::string_view base, Fault* fault = nullptr);
+  // Closes the file and releases the buffer; the last view handed out goes
+  // with it.
+  void close();
+  bool isOpen() const;
+
+  // The next record: the line's characters with its line end as one "\n"
+  // (CR LF and LF both end a line, a lone CR is data; a Ctrl+Z as the very
+  // last byte of the file is not data). A record holds at most RECORDMAX
+  // characters, its line end counted, as fgets with a buffer of RECORDMAX + 1
+  // reads it: a line longer than RECORDMAX - 1 characters gives RECORDMAX
+  // characters without a line end, then the rest as the next record (or
+  // records). The last line of a file without a line end comes without
+  // "\n". A NUL byte is data like any other. False at the end of the file,
+  // when nothing is open, or on a read error (see failed()). The view stays
+  // valid until the next call of next(), open() or close().
+  bool next(std::string_view& record);
+
+  // Records read so far, counted from 1; 0 before the first.
+  long recordNumber() const { return recordNumber_; }
+  // True when reading stopped on an error of the system, not at the end.
+  bool failed() const { return failed_; }
+  // The path opened (after the case-blind look-up).
+  const std::string& path() const { return path_; }
+
+ private:
+  bool fill();
+
+  // The buffer: LINELEN bytes of carry room, then the block. When a record
+  // runs past the end of the block, its start is copied into the carry room
+  // just before the block and the next block is read behind it, so every
+  // record lies whole in one piece of memory.
+  std::size_t block_;
+  int fd_ = -1;
+  std::string path_;
+  char* buffer_ = nullptr;
+  std::size_t size_ = 0;    // end of the bytes read (an index into buffer_)
+  std::size_t at_ = 0;      // first byte not yet handed out
+  bool eof_ = false;
+  bool failed_ = false;
+  long recordNumber_ = 0;
+};

@@ -1,0 +1,184 @@
+// Typing records and checking their fields. The numeric check follows the C
+// library's formatted input character by character, so a field is judged as
+// the conversion "%d%s" (or "%le%s") would judge it, without running one.
+#include "store/record_check.h"
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+constexpr std::size_t NONE = std::string_view::npos;
+
+std::size_t SkipSpace(std::string_view f, std::size_t i) {
+  while (i < f.size() && IsSpace(f[i])) ++i;
+  return i;
+}
+
+// Where "%d" stops reading an integer that starts at `i` (past the white
+// space), or NONE when it reads none: a sign, then at least one digit.
+std::size_t ScanInteger(std::string_view f, std::size_t i) {
+  if (i < f.size() && (f[i] == '+' || f[i] == '-')) ++i;
+  const std::size_t digits = i;
+  while (i < f.size() && IsDigit(f[i])) ++i;
+  return i == digits ? NONE : i;
+}
+
+// Where "%le" stops reading a real number that starts at `i` (past the
+// white space), or NONE when the conversion fails. The library collects the
+// characters that may belong to a number, one at a time and without going
+// back, then converts them; what it collected is consumed even when the
+// conversion uses less of it ("1e" reads as 1, and the "e" is gone).
+std::size_t ScanReal(std::string_view f, std::size_t i) {
+  const std::size_t n = f.size();
+  if (i < n && (f[i] == '+' || f[i] == '-')) ++i;
+  // "nan", "inf" and "infinity" must be whole once begun; "nan(...)" is not
+  // read beyond "nan".
+  auto word = [&](const char* w) {
+    for (; *w; ++w, ++i)
+      if (i >= n || Lower(f[i]) != *w) return false;
+    return true;
+  };
+  if (i < n && Lower(f[i]) == 'n') return word("nan") ? i : NONE;
+  if (i < n && Lower(f[i]) == 'i') {
+    if (!word("inf")) return NONE;
+    if (i < n && Lower(f[i]) == 'i') return word("inity") ? i : NONE;
+    return i;
+  }
+
+  const std::size_t start = i;
+  bool hex = false, digit = false, dot = false, exponent = false;
+  char expChar = 'e';
+  if (i < n && f[i] == '0') {
+    ++i;
+    if (i < n && Lower(f[i]) == 'x') {
+      ++i;
+      hex = true;
+      expChar = 'p';
+    } else {
+      digit = true;
+    }
+  }
+  for (; i < n; ++i) {
+    const char c = f[i];
+    if (IsDigit(c) || (hex && !exponent && IsHexDigit(c))) {
+      digit = true;
+    } else if (exponent && Lower(f[i - 1]) == expChar && (c == '+' || c == '-')) {
+      // the exponent's sign
+    } else if (digit && !exponent && Lower(c) == expChar) {
+      exponent = dot = true;
+    } else if (!dot && c == '.') {
+      dot = true;
+    } else {
+      break;
+    }
+  }
+  if (i == start) return NONE;                // nothing after the sign
+  if (hex) return i == start + 2 ? NONE : i;  // "0x" alone fails; "0x." reads as 0
+  return digit ? i : NONE;                    // "." or "+." converts nothing
+}
+
+void SetRectyp(char (&rectyp)[5], std::string_view text) {
+  const std::size_t n = text.size() < 4 ? text.size() : 4;
+  std::memcpy(rectyp, text.data(), n);
+  rectyp[n] = '\0';
+}
+
+}  // namespace
+
+bool FieldIsGood(char letter, std::string_view field, bool hasNull) {
+  bool integer;
+  switch (letter) {
+    case 'A':
+    case 'X':
+      return true;
+    case 'I':
+    case 'L':
+      integer = true;
+      break;
+    case 'F':
+    case 'D':
+    case 'E':
+    case 'G':
+      integer = false;
+      break;
+    default:
+      return false;
+  }
+  // The library's scan would stop at a NUL, but it is no blank: the field
+  // is not a number followed by blanks.
+  if (!field.empty() && std::memchr(field.data(), '\0', field.size())) return false;
+  const std::size_t from = SkipSpace(field, 0);
+  if (from == field.size()) return !hasNull;
+  const std::size_t end = integer ? ScanInteger(field, from) : ScanReal(field, from);
+  return end != NONE && SkipSpace(field, end) == field.size();
+}
+
+int GetRT(const DEFN& defn, std::string_view record, char (&rectyp)[5]) {
+  SetRectyp(rectyp, record);
+  if (record.size() >= 4) {
+    for (int i = 0; i < defn.RTused; ++i) {
+      const RECTYPE* rt = RecTypeAt(defn.RTid[i]);
+      if (rt && rt->rt.size() == 4 && std::memcmp(rt->rt.c_str(), record.data(), 4) == 0) return i;
+    }
+  }
+  if (defn.RTnull >= 0 && defn.RTnull < defn.RTused) {
+    SetRectyp(rectyp, "null");
+    return defn.RTnull;
+  }
+  return defn.RTused;
+}
+
+int CheckFormat(const RECTYPE& rt, std::string_view fields, int labelWidth, RecordVerdict& verdict) {
+  verdict.badCount = 0;
+  // A field never holds the line end: the text's own end comes before it.
+  std::string_view text = fields;
+  if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  long long at = 0;  // the field's start in `fields`; widths may be huge
+  int bad = 0;
+  for (int j = 0; j < rt.Aused; ++j) {
+    const ACRONYM* a = AcronymAt(rt.Aid[j]);
+    if (!a) continue;
+    const long long width = a->fwidth > 0 ? a->fwidth : 0;
+    std::string_view field;
+    if (at < static_cast<long long>(text.size())) {
+      const std::size_t from = static_cast<std::size_t>(at);
+      field = text.substr(from, static_cast<std::size_t>(width));
+    }
+    if (!FieldIsGood(a->format[0], field, a->null != BLANKVALUE)) {
+      if (bad < MAXACROPERRT) {
+        BadField& b = verdict.bad[bad];
+        const long long start = labelWidth + at;
+        b.acronym = a;
+        b.start = start < INT_MAX ? static_cast<int>(start) : INT_MAX;
+        b.width = static_cast<int>(field.size());
+        verdict.badCount = bad + 1;
+      }
+      ++bad;
+    }
+    at += width;
+  }
+  return bad;
+}
+
+RecordFault CheckRecord(const DEFN& defn, std::string_view record, RecordVerdict& verdict) {
+  verdict.badCount = 0;
+  verdict.rtPosition = GetRT(defn, record, verdict.rectyp);
+  const int r = verdict.rtPosition;
+  const RECTYPE* rt = r >= 0 && r < defn.RTused ? RecTypeAt(defn.RTid[r]) : nullptr;
+  if (!rt) {
+    verdict.fault = RecordFault::unrecognised;
+  } else if (static_cast<long long>(record.size()) != rt->order) {
+    verdict.fault = RecordFault::length;
+  } else {
+    const int label = r == defn.RTnull ? 0 : 4;  // a label matched: the record holds it
+    const int bad = CheckFormat(*rt, record.substr(label), label, verdict);
+    verdict.fault = bad ? RecordFault::fields : RecordFault::none;
+  }
+  return verdict.fault;
+}
