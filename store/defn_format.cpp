@@ -381,8 +381,12 @@ static void KeepLabelBlanks(std::string_view header, std::string& label) {
   if (rtAt == std::string_view::npos) return;
   std::string_view after = header.substr(rtAt);
   after = after.substr(0, after.find(','));
+  const size_t first = after.find_first_not_of(' ');
   const size_t last = after.find_last_not_of(' ');
   if (last == std::string_view::npos) return;
+  // A header spaced out everywhere ("R T = S U ;") says nothing of the
+  // label's own blanks: only a label written whole keeps them.
+  if (after.substr(first, last - first + 1).find(' ') != std::string_view::npos) return;
   size_t blanks = after.size() - last - 1;
   while (blanks-- > 0 && label.size() < 4) label += ' ';
 }
