@@ -18,6 +18,8 @@
 #include "screen/print.h"
 #include "screen/screenio.h"
 #include "include/vurnzem.h"
+#include "transfer/display_data.h"
+#include "transfer/verify_data.h"
 
 namespace {
 
@@ -181,6 +183,17 @@ uint16_t WorkingDirectory(int) {
   return MENU_GO_ON;
 }
 
+// The transfers take the whole screen; the tables are drawn afresh after.
+uint16_t DisplayDataFile(int) {
+  DisplayData();
+  return MENU_GO_ON;
+}
+
+uint16_t VerifyDataFile(int) {
+  VerifyData();
+  return MENU_GO_ON;
+}
+
 // Where a command works, which ProcessMenu prepares before it runs and puts
 // right after it.
 enum class Screen {
@@ -232,8 +245,8 @@ constexpr MenuRow menuTree[] = {
     {3, 2, 0, "Wrap edit field", 'W', Screen::workArea, WrapEditField, BUILT},
     {3, 3, 0, "working Directory", 'D', Screen::workArea, WorkingDirectory, BUILT},
     {4, 0, 0, "Transfer", 'T', Screen::none, nullptr, BUILT},
-    {4, 1, 0, "Display data", 'D', Screen::whole, nullptr, NOT_BUILT},
-    {4, 2, 0, "Verify  data", 'V', Screen::whole, nullptr, NOT_BUILT},
+    {4, 1, 0, "Display data", 'D', Screen::whole, DisplayDataFile, BUILT},
+    {4, 2, 0, "Verify  data", 'V', Screen::whole, VerifyDataFile, BUILT},
     {4, 3, 0, "Export  ZEM", 'E', Screen::whole, nullptr, NOT_BUILT},
     {4, 4, 0, "Import  ZEM", 'I', Screen::whole, nullptr, NOT_BUILT},
     {5, 0, 0, "Help", 'H', Screen::none, nullptr, BUILT},

@@ -72,7 +72,7 @@ TEST_F(DemoLibraryTest, LoadsWholeAndSavesBackByteForByte) {
   EXPECT_EQ(DefnRoot->defn, "SURVEY");
   EXPECT_EQ(Labels(DefnRoot), (std::vector<std::string>{"HEAD", "LINE", "<>"}));
   EXPECT_EQ(DefnRoot->next->defn, "WX");
-  EXPECT_EQ(Labels(DefnRoot->next), (std::vector<std::string>{"STN", "OBS"}));
+  EXPECT_EQ(Labels(DefnRoot->next), (std::vector<std::string>{"STAT", "OBSV"}));
   for (int s = 0; s < maxRecType; ++s) {
     ASSERT_GT(RT_ptr[s]->Aused, 0) << RT_ptr[s]->rt.view();
     for (int i = 0; i < RT_ptr[s]->Aused; ++i) {

@@ -6,6 +6,8 @@
 #include "app_fixture.h"
 #include "table_fixture.h"
 #include "include/vurnzem.h"
+#include "lists/list_model.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -69,15 +71,16 @@ TEST_F(CommandTest, HelpFramesTheScreenAndWaitsForAnyKey) {
 }
 
 TEST_F(CommandTest, TransferRedrawsWithoutWaiting) {
+  NullLists();
   FillWorkArea();
-  dev.key('D');
+  dev.key('D').key(kbd::ESC);  // Display data, Esc in its pick list
   EXPECT_EQ(ProcessMenu(DEFNLIST, ALT_T), MENU_GO_ON);
   EXPECT_TRUE(dev.keys.empty());
   EXPECT_EQ(con::screenRow(1), bar);
   EXPECT_EQ(con::screenRow(12), std::string(80, ' '));
 }
 
-// The Transfer entries and the help pages are on the bar before their
+// Export, Import and the help pages are on the bar before their
 // commands exist: every one of them shows what the two above show.
 TEST_F(CommandTest, EveryEntryNotBuiltYetRedrawsAndEveryHelpPageWaits) {
   struct Case {
@@ -86,7 +89,7 @@ TEST_F(CommandTest, EveryEntryNotBuiltYetRedrawsAndEveryHelpPageWaits) {
     bool waits;
   };
   const Case cases[] = {
-      {ALT_T, 'D', false}, {ALT_T, 'V', false}, {ALT_T, 'E', false}, {ALT_T, 'I', false},
+      {ALT_T, 'E', false}, {ALT_T, 'I', false},
       {ALT_H, 'Z', true},  {ALT_H, 'L', true},  {ALT_H, 'D', true},  {ALT_H, 'R', true},
       {ALT_H, 'A', true},  {ALT_H, 'T', true},  {ALT_H, 'E', true},
   };

@@ -402,11 +402,11 @@ TEST_F(TableLoopTest, EditMenuDeleteCopyAndPaste) {
 TEST_F(TableLoopTest, RestartRedrawsTheTablesWithTheFocusedOneOnTop) {
   WriteLib({"A"}, 2, 2);
   dev.ext(kbd::CTRL_RIGHT).ext(kbd::DOWN);
-  dev.ext(ALT_T).key('d');  // a transfer redraws the whole screen
+  dev.ext(ALT_T).key('d').key(kbd::ESC);  // a transfer redraws the whole screen
   QueueQuit('y');
   UserZEM();
   const auto& before = dev.shots.at(3);
-  const auto& after = dev.shots.at(5);
+  const auto& after = dev.shots.at(6);  // after the pick list's Esc
   EXPECT_EQ(OnTop(after), RTLIST);
   for (int y = 3; y <= 25; ++y) EXPECT_EQ(after.row(y), before.row(y)) << y;
   // The line under the bar holds the library's name again, alone.

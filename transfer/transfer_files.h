@@ -1,0 +1,62 @@
+// What every transfer shares: the names of the files last used, the reader
+// of the file being read, and the steps that ask for a file and open it.
+#pragma once
+#include <string_view>
+
+#include "lists/file_chooser.h"
+#include "store/data_file.h"
+
+// The file last displayed or verified, the last source and the last
+// destination of an export or import; offered again by the next pick list.
+extern FileNameText dataname;
+extern FileNameText dataSource;
+extern FileNameText dataDestination;
+// The data file being read by the current transfer.
+extern RecordReader dataReader;
+// The record type (position in the active definition's RTid) of the last
+// record shown or tested; -1 at the start of a file.
+extern int displayRT;
+
+// Puts this module's state back to its start values.
+void TransferFilesReset();
+
+// Asks for a data file in the "FILENAME or MASK of" list and opens it (for
+// 'S' and ' ' on dataReader, for 'D' on destStream). 0 nothing chosen, 1 the
+// file is open, 2 it could not be opened (the user has been told).
+int PickFile(const char* title, FileNameText& name, char useFile);
+// PickFile once a definition is active; 0 after telling the user otherwise.
+int GetFile(const char* title, FileNameText& name, char useFile);
+// Opens the file `name` stands for, as `form` says: 'M' the name as given, or
+// the chooser when it is a mask; 'F' typed, ".ZEM" added when it has no
+// point; 'E' the chooser on `name` as the kind; 'A' the chooser on all files;
+// 'G' the chooser on ".ZEM" files; anything else typed. 0 no name, 1 open,
+// 2 not opened.
+int TransOpen(FileNameText& name, const char* title, char form, char useFile);
+
+// The next record of dataReader, or the record put back by a page that had
+// no room left for it; false at the end of the file.
+bool NextRecord(std::string_view& record);
+void PutBack(std::string_view record);
+// The records read and shown or checked: a record put back is not counted.
+long RecordsTaken();
+
+// The rows cputText takes for a record of `chars` characters, its line end
+// not counted.
+int RecordRows(std::size_t chars);
+
+// Shows a record as read at the cursor of the current window, its bytes as
+// they stand (a control code as its glyph); with the edit-field wrap on the
+// whole record over as many rows as it needs, otherwise its first row's
+// worth. Leaves the cursor at the start of the next row and returns the
+// rows used.
+int cputText(std::string_view record);
+
+// The bottom row of a transfer's page: the file's name centred and "record"
+// at its start; then the count of records read so far at column 8, or at the
+// end of the file "End-of-File at record" and the count at column 23.
+void ShowFileRow(const FileNameText& name);
+void ShowRecordCount(long count, bool atEnd);
+
+// Tells the user when reading stopped on an error of the system rather than
+// at the file's end: what was shown is not the whole file.
+void ReportReadFailure();
