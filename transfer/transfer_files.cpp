@@ -13,6 +13,7 @@
 #include "lists/list_values.h"
 #include "lists/pick_list.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "screen/alerts.h"
 #include "screen/print.h"
 #include "screen/screenio.h"
@@ -213,4 +214,24 @@ void ShowRecordCount(long count, bool atEnd) {
 
 void ReportReadFailure() {
   if (dataReader.failed()) alert('A', "The file could not be read to its end : ", dataReader.path().c_str());
+}
+
+bool RunPoll::due(long recordNumber) {
+  if (recordNumber % RECORDS_BETWEEN_LOOKS != 0) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_ < TIME_BETWEEN_POLLS) return false;
+  last_ = now;
+  return true;
+}
+
+bool RunPoll::escPressed() {
+  while (kbd::kbhit()) {
+    const int key = kbd::getch();
+    if (key == kbd::EXTENDED_PREFIX) {
+      kbd::getch();
+      continue;
+    }
+    if (key == kbd::ESC) return true;
+  }
+  return false;
 }

@@ -1,6 +1,7 @@
 // What every transfer shares: the names of the files last used, the reader
 // of the file being read, and the steps that ask for a file and open it.
 #pragma once
+#include <chrono>
 #include <string_view>
 
 #include "lists/file_chooser.h"
@@ -60,3 +61,23 @@ void ShowRecordCount(long count, bool atEnd);
 // Tells the user when reading stopped on an error of the system rather than
 // at the file's end: what was shown is not the whole file.
 void ReportReadFailure();
+
+// A long run of records must not look hung and must stop on Esc, without a
+// look at the clock or the keyboard for every record: the clock is looked at
+// every 4096 records, and a run is due for showing its progress and reading
+// the keyboard at most ten times a second.
+class RunPoll {
+ public:
+  static constexpr long RECORDS_BETWEEN_LOOKS = 4096;
+  static constexpr std::chrono::milliseconds TIME_BETWEEN_POLLS{100};
+
+  void start() { last_ = std::chrono::steady_clock::now(); }
+  // True when the run should show its progress and call escPressed().
+  bool due(long recordNumber);
+  // Reads the keys waiting; true when one of them is Esc (the others are
+  // dropped).
+  static bool escPressed();
+
+ private:
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};

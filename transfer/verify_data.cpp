@@ -1,6 +1,5 @@
 #include "transfer/verify_data.h"
 
-#include <chrono>
 #include <string_view>
 
 #include "include/module_reset.h"
@@ -37,38 +36,8 @@ void Reset() {
 }
 const ResetRegistration registered{ResetLayer::transfer, Reset};
 
-// A run of good records shows nothing; so that a long one does not look hung
-// the count on the bottom row moves now and then, and Esc ends the run. The
-// clock is looked at every so many records, the keyboard at most ten times
-// a second.
-constexpr long RECORDS_BETWEEN_LOOKS = 4096;
-constexpr auto TIME_BETWEEN_POLLS = std::chrono::milliseconds(100);
-
-class Progress {
- public:
-  void start() { last_ = std::chrono::steady_clock::now(); }
-  // True when the user asked to stop.
-  bool poll(long recordNumber) {
-    if (recordNumber % RECORDS_BETWEEN_LOOKS != 0) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < TIME_BETWEEN_POLLS) return false;
-    last_ = now;
-    ShowRecordCount(recordNumber, false);
-    while (kbd::kbhit()) {
-      const int key = kbd::getch();
-      if (key == kbd::EXTENDED_PREFIX) {
-        kbd::getch();
-        continue;
-      }
-      if (key == kbd::ESC) return true;
-    }
-    return false;
-  }
-
- private:
-  std::chrono::steady_clock::time_point last_;
-};
-Progress progress;
+// A run of good records shows nothing: the count moves and Esc stops it.
+RunPoll progress;
 
 // The rows a heading takes: for a run of records of no record type the blank
 // row and its line; for a record type the blank row, its line, its names
@@ -189,9 +158,12 @@ bool ReadVerifyFile(int& lines) {
     const bool failed = verdict.fault != RecordFault::none;
     if (!changed && !failed) {
       // A good record draws nothing.
-      if (progress.poll(dataReader.recordNumber())) {
-        stopped = true;
-        break;
+      if (progress.due(dataReader.recordNumber())) {
+        ShowRecordCount(dataReader.recordNumber(), false);
+        if (progress.escPressed()) {
+          stopped = true;
+          break;
+        }
       }
       continue;
     }
