@@ -211,6 +211,16 @@ void EmptyStore() {
 
 int DefnCount() { return chainLength; }
 
+void ReleaseLibraryIndex(int L) {
+  if (L < 0 || L != maxLibraries - 1) return;
+  for (const DEFN* d = DefnRoot; d; d = d->next)
+    if (d->source == L) return;
+  --maxLibraries;
+  sourceName[L].clear();
+  libraryFileText[L].clear();
+  if (activeLibrary > maxLibraries - 1) activeLibrary = maxLibraries > 0 ? maxLibraries - 1 : 0;
+}
+
 void SetChainObserver(ChainObserver observer) { chainObserver = observer; }
 
 RECTYPE* RecTypeAt(int slot) {

@@ -116,6 +116,10 @@ bool StoreIsEmpty();
 // Empties the store without a question: every definition, record type,
 // acronym and library index goes, and the copy buffers with them.
 void EmptyStore();
+// Gives back library index `L` when it is the last one taken and no
+// definition of the chain has it any more (a definition read for a moment,
+// as the source of a conversion, and taken away again).
+void ReleaseLibraryIndex(int L);
 // The number of definitions in the chain.
 int DefnCount();
 // Told the chain's new length whenever a definition joins it or the chain is

@@ -6,82 +6,14 @@
 #include <climits>
 #include <cstring>
 
+#include "store/number_scan.h"
+
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-constexpr std::size_t NONE = std::string_view::npos;
-
-std::size_t SkipSpace(std::string_view f, std::size_t i) {
-  while (i < f.size() && IsSpace(f[i])) ++i;
-  return i;
-}
-
-// Where "%d" stops reading an integer that starts at `i` (past the white
-// space), or NONE when it reads none: a sign, then at least one digit.
-std::size_t ScanInteger(std::string_view f, std::size_t i) {
-  if (i < f.size() && (f[i] == '+' || f[i] == '-')) ++i;
-  const std::size_t digits = i;
-  while (i < f.size() && IsDigit(f[i])) ++i;
-  return i == digits ? NONE : i;
-}
-
-// Where "%le" stops reading a real number that starts at `i` (past the
-// white space), or NONE when the conversion fails. The library collects the
-// characters that may belong to a number, one at a time and without going
-// back, then converts them; what it collected is consumed even when the
-// conversion uses less of it ("1e" reads as 1, and the "e" is gone).
-std::size_t ScanReal(std::string_view f, std::size_t i) {
-  const std::size_t n = f.size();
-  if (i < n && (f[i] == '+' || f[i] == '-')) ++i;
-  // "nan", "inf" and "infinity" must be whole once begun; "nan(...)" is not
-  // read beyond "nan".
-  auto word = [&](const char* w) {
-    for (; *w; ++w, ++i)
-      if (i >= n || Lower(f[i]) != *w) return false;
-    return true;
-  };
-  if (i < n && Lower(f[i]) == 'n') return word("nan") ? i : NONE;
-  if (i < n && Lower(f[i]) == 'i') {
-    if (!word("inf")) return NONE;
-    if (i < n && Lower(f[i]) == 'i') return word("inity") ? i : NONE;
-    return i;
-  }
-
-  const std::size_t start = i;
-  bool hex = false, digit = false, dot = false, exponent = false;
-  char expChar = 'e';
-  if (i < n && f[i] == '0') {
-    ++i;
-    if (i < n && Lower(f[i]) == 'x') {
-      ++i;
-      hex = true;
-      expChar = 'p';
-    } else {
-      digit = true;
-    }
-  }
-  for (; i < n; ++i) {
-    const char c = f[i];
-    if (IsDigit(c) || (hex && !exponent && IsHexDigit(c))) {
-      digit = true;
-    } else if (exponent && Lower(f[i - 1]) == expChar && (c == '+' || c == '-')) {
-      // the exponent's sign
-    } else if (digit && !exponent && Lower(c) == expChar) {
-      exponent = dot = true;
-    } else if (!dot && c == '.') {
-      dot = true;
-    } else {
-      break;
-    }
-  }
-  if (i == start) return NONE;                // nothing after the sign
-  if (hex) return i == start + 2 ? NONE : i;  // "0x" alone fails; "0x." reads as 0
-  return digit ? i : NONE;                    // "." or "+." converts nothing
-}
+using numscan::NONE;
+using numscan::ScanInteger;
+using numscan::ScanReal;
+using numscan::SkipSpace;
 
 void SetRectyp(char (&rectyp)[5], std::string_view text) {
   const std::size_t n = text.size() < 4 ? text.size() : 4;

@@ -1,0 +1,242 @@
+// Writing destination fields. A value is read as the C library's formatted
+// input reads it (the characters collected by hand, then converted by the
+// library's own string conversion) and written with the field's print
+// conversion; whatever happens, the field takes exactly its width.
+#include "store/value_output.h"
+
+#include <locale.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "include/vurnzem.h"
+#include "store/number_scan.h"
+
+namespace {
+
+using numscan::NONE;
+
+enum class Kind { none, integer, real };
+
+Kind KindOf(char letter) {
+  switch (letter) {
+    case 'I':
+    case 'L':
+      return Kind::integer;
+    case 'D':
+    case 'E':
+    case 'F':
+    case 'G':
+      return Kind::real;
+    default:
+      return Kind::none;
+  }
+}
+
+// Numbers are read and written in the "C" locale whatever the program's
+// locale is, for as long as this lives.
+class CNumbers {
+ public:
+  CNumbers() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (c) old_ = uselocale(c);
+  }
+  ~CNumbers() {
+    if (old_) uselocale(old_);
+  }
+  CNumbers(const CNumbers&) = delete;
+  CNumbers& operator=(const CNumbers&) = delete;
+
+ private:
+  locale_t old_ = static_cast<locale_t>(0);
+};
+
+std::size_t Width(const ACRONYM& a) { return a.fwidth > 0 ? static_cast<std::size_t>(a.fwidth) : 0; }
+
+int Blanks(std::size_t width, std::string& out) {
+  out.append(width, ' ');
+  return VALUE_MISSING;
+}
+
+int Stars(std::size_t width, std::string& out) {
+  out.append(width, '*');
+  return VALUE_MISSING;
+}
+
+// The source's field in `record`: at most its width of characters from its
+// start, never the record's line end; what is left when the record ends
+// inside it, nothing when it starts beyond the record.
+std::string_view SourceField(const ACRONYM& a, std::string_view record) {
+  if (!record.empty() && record.back() == '\n') record.remove_suffix(1);
+  const std::size_t from = a.fstart > 0 ? static_cast<std::size_t>(a.fstart) : 0;
+  if (from >= record.size()) return {};
+  return record.substr(from, Width(a));
+}
+
+// A value read from a field.
+struct Value {
+  bool integer = false;
+  long whole = 0;  // when integer: within the 32-bit range
+  double real = 0;
+};
+
+// "%D": a 32-bit integer after white space, what follows ignored. False when
+// the field holds none, or one outside the 32-bit range.
+bool ReadInteger(std::string_view f, Value& v) {
+  std::size_t i = numscan::SkipSpace(f, 0);
+  const std::size_t end = numscan::ScanInteger(f, i);
+  if (end == NONE) return false;
+  const bool negative = f[i] == '-';
+  if (f[i] == '+' || f[i] == '-') ++i;
+  long long m = 0;
+  for (; i < end; ++i) {
+    m = m * 10 + (f[i] - '0');
+    if (m > 2147483648LL) return false;
+  }
+  if (negative) m = -m;
+  if (m > 2147483647LL) return false;
+  v.integer = true;
+  v.whole = static_cast<long>(m);
+  return true;
+}
+
+// "%le": a real number after white space, what follows ignored. The
+// characters the library would collect are converted by strtod, as the
+// library converts them; a text too long for the stack is converted at the
+// end of `out`, which is left as it was.
+bool ReadReal(std::string_view f, Value& v, std::string& out) {
+  const std::size_t i = numscan::SkipSpace(f, 0);
+  const std::size_t end = numscan::ScanReal(f, i);
+  if (end == NONE) return false;
+  const std::string_view text = f.substr(i, end - i);
+  char buf[256];
+  const std::size_t mark = out.size();
+  const char* p = buf;
+  if (text.size() < sizeof buf) {
+    std::memcpy(buf, text.data(), text.size());
+    buf[text.size()] = '\0';
+  } else {
+    out.append(text);
+    out.push_back('\0');
+    p = out.data() + mark;
+  }
+  char* stop = nullptr;
+  const double x = std::strtod(p, &stop);
+  const bool read = stop != p;
+  out.resize(mark);
+  if (!read) return false;
+  v.integer = false;
+  v.real = x;
+  return true;
+}
+
+// Whether `conversion` is one of the print conversions the record layout
+// builds for `kind`: "%" and a width, then "ld" for an integer, or a point
+// and decimals and "lf" or "le" for a real. Nothing else ever reaches
+// snprintf.
+bool IsConversionFor(const char* conversion, Kind kind) {
+  const char* p = conversion;
+  if (*p++ != '%') return false;
+  while (numscan::IsDigit(*p)) ++p;
+  if (kind == Kind::integer) return std::strcmp(p, "ld") == 0;
+  if (*p == '.') {
+    ++p;
+    while (numscan::IsDigit(*p)) ++p;
+  }
+  return std::strcmp(p, "lf") == 0 || std::strcmp(p, "le") == 0;
+}
+
+// Appends `value` printed with `conversion`, right-aligned in `width`
+// places; asterisks when it needs more. A text too long for the stack is
+// printed straight into `out`.
+template <class Number>
+int Print(const char* conversion, Number value, std::size_t width, std::string& out) {
+  char buf[512];
+  const int n = std::snprintf(buf, sizeof buf, conversion, value);
+  if (n < 0 || static_cast<std::size_t>(n) > width) return Stars(width, out);
+  const std::size_t len = static_cast<std::size_t>(n);
+  out.append(width - len, ' ');
+  if (len < sizeof buf) {
+    out.append(buf, len);
+  } else {
+    const std::size_t at = out.size();
+    out.resize(at + len + 1);
+    std::snprintf(out.data() + at, len + 1, conversion, value);
+    out.resize(at + len);
+  }
+  return VALUE_GOOD;
+}
+
+// Appends `value` as `dest` writes it: an integer field as a 32-bit integer
+// (a real truncated toward zero), a real field as a real.
+int WriteValue(const ACRONYM& dest, const Value& value, std::string& out) {
+  const std::size_t width = Width(dest);
+  const Kind kind = KindOf(dest.format[0]);
+  const char* conversion = dest.Cformat.c_str();
+  if (kind == Kind::none || !IsConversionFor(conversion, kind)) return Stars(width, out);
+  if (kind == Kind::real)
+    return Print(conversion, value.integer ? static_cast<double>(value.whole) : value.real, width, out);
+  long whole = value.whole;
+  if (!value.integer) {
+    // Written this way round a NaN fails too.
+    if (!(value.real > -2147483649.0 && value.real < 2147483648.0)) return Stars(width, out);
+    whole = static_cast<long>(value.real);
+  }
+  return Print(conversion, whole, width, out);
+}
+
+}  // namespace
+
+int outValue(const ACRONYM& source, const ACRONYM& dest, std::string_view record, std::string& out) {
+  const char from = source.format[0];
+  const char to = dest.format[0];
+  const std::size_t width = Width(dest);
+  if (from == 'X' || to == 'X') {
+    out.append(width, ' ');
+    return VALUE_GOOD;
+  }
+  const std::string_view field = SourceField(source, record);
+
+  if (from == to || to == 'A') {
+    std::string_view text = field;
+    if (text.size() > width) {
+      while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+      if (text.size() > width && from != 'A')
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    }
+    if (text.size() <= width) {
+      out.append(text);
+      out.append(width - text.size(), ' ');
+      return VALUE_GOOD;
+    }
+    if (from == 'A') {
+      out.append(text.substr(0, width));
+      return text.find_first_not_of(' ', width) == std::string_view::npos ? VALUE_GOOD : VALUE_MISSING;
+    }
+    if (to == 'A') return Blanks(width, out);
+    // Numbers alike, too wide even without their blanks: written afresh.
+  }
+
+  // A text field (or one of no known letter) is read as the destination's kind.
+  Kind kind = KindOf(from);
+  if (kind == Kind::none) kind = KindOf(to);
+  if (kind == Kind::none || KindOf(to) == Kind::none) return Blanks(width, out);
+  const CNumbers c;
+  Value value;
+  const bool read = kind == Kind::integer ? ReadInteger(field, value) : ReadReal(field, value, out);
+  if (!read) return Blanks(width, out);
+  return WriteValue(dest, value, out);
+}
+
+void OutNull(const ACRONYM& dest, std::string& out) {
+  const std::size_t width = Width(dest);
+  if (dest.null == BLANKVALUE || KindOf(dest.format[0]) == Kind::none) {
+    out.append(width, ' ');
+    return;
+  }
+  const CNumbers c;
+  Value value;
+  value.real = dest.null;
+  WriteValue(dest, value, out);
+}

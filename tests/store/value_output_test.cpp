@@ -1,0 +1,352 @@
+// Writing destination fields: copied when the formats are alike, converted
+// when they differ, the null value of a field without a source; always the
+// destination's width, asterisks for a value that does not fit, blanks for
+// none. The conversions are held against the C library's own scan and print.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "include/module_reset.h"
+#include "store/record_layout.h"
+#include "store/value_output.h"
+#include "support/case_names.h"
+#include "support/store_builders.h"
+
+namespace {
+
+// One definition: record type SRCE with a 3-character field LEAD before the
+// source field, so that the field's start counts; record type DEST with the
+// destination fields. The layout is worked out as a transfer does it.
+class ValueOutputTest : public ::testing::Test {
+ protected:
+  ValueOutputTest() {
+    ResetAll();
+    defn = AllocDefn(-1);
+    defn->defn = "FIELDS";
+    src = AddRT(defn, "SRCE");
+    AddAcro(src, "LEAD", "A3");
+    dst = AddRT(defn, "DEST");
+  }
+  ~ValueOutputTest() override { ResetAll(); }
+
+  struct Written {
+    std::string text;
+    int result;
+  };
+
+  // `field` as the source field of a record "SRCE", "abc", `field`, "\n"
+  // (cut short when shorter than the format's width), written into `to`.
+  Written Write(const char* from, const std::string& field, const char* to) {
+    ACRONYM* s = AddAcro(src, "S", from);
+    ACRONYM* t = AddAcro(dst, "T", to);
+    FormatWidths();
+    const std::string record = "SRCEabc" + field + "\n";
+    std::string out = "<";  // what is there already stays
+    const int result = outValue(*s, *t, record, out);
+    EXPECT_EQ(out.substr(0, 1), "<");
+    return {out.substr(1), result};
+  }
+
+  DEFN* defn = nullptr;
+  RECTYPE* src = nullptr;
+  RECTYPE* dst = nullptr;
+};
+
+constexpr int G = VALUE_GOOD;
+constexpr int M = VALUE_MISSING;
+
+struct Case {
+  const char* name;
+  const char* from;
+  const char* field;
+  const char* to;
+  const char* written;
+  int result;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.from << " " << casenames::Quoted(c.field) << " into " << c.to;
+}
+
+const Case kCases[] = {
+    // Letters alike, or into a text field: the text itself.
+    {"I6 into I4 loses leading blanks", "I6", "    42", "I4", "42  ", G},
+    {"F8.2 into F6.2 loses trailing", "F8.2", "12.5    ", "F6.2", "12.5  ", G},
+    {"I6 into I8 copied whole", "I6", "    42", "I8", "    42  ", G},
+    {"F12.3 into F12.1 keeps decimals", "F12.3", "    1234.567", "F12.1", "    1234.567", G},
+    {"F10.4 too wide written afresh", "F10.4", "    3.1416", "F4.1", " 3.1", G},
+    {"I6 too wide value asterisks", "I6", "123456", "I4", "****", M},
+    {"I6 into A4", "I6", "    42", "A4", "42  ", G},
+    {"F10.3 into too narrow A6", "F10.3", "  1234.567", "A6", "      ", M},
+    {"A6 into A4 fits without leading", "A6", "  AB  ", "A4", "AB  ", G},
+    {"A6 into A3 only blanks cut", "A6", "  AB  ", "A3", "AB ", G},
+    {"A6 into A4 letters cut", "A6", "ABCDEF", "A4", "ABCD", M},
+    {"A4 into A6", "A4", "AB  ", "A6", "AB    ", G},
+    {"X3 into I4", "X3", "abc", "I4", "    ", G},
+    {"I4 into X3", "I4", "  42", "X3", "   ", G},
+    // Converted.
+    {"F12.3 into E14.6", "F12.3", "    1234.567", "E14.6", "  1.234567e+03", G},
+    {"E14.6 into I5", "E14.6", "1.5e+02       ", "I5", "  150", G},
+    {"A6 text into I4", "A6", "XYZ   ", "I4", "    ", M},
+    {"I6 into F8.2", "I6", "    42", "F8.2", "   42.00", G},
+    {"I6 into L4", "I6", "    42", "L4", "  42", G},
+    {"I6 text after ignored", "I6", "   4 2", "F6.1", "   4.0", G},
+    {"F8.2 12.9 into I4 truncated", "F8.2", "   12.90", "I4", "  12", G},
+    {"F8.2 minus 12.9 into I4 truncated", "F8.2", "  -12.90", "I4", " -12", G},
+    {"F8.2 into G10.3", "F8.2", "   12.50", "G10.3", " 1.250e+01", G},
+    {"I4 into D10.2", "I4", "  -7", "D10.2", " -7.00e+00", G},
+    {"F8.2 blank into I4", "F8.2", "        ", "I4", "    ", M},
+    {"F12.2 value too wide for E7.2", "F12.2", "  1234567.89", "E7.2", "*******", M},
+    {"E14.6 3e9 into I10", "E14.6", "  3.000000e+09", "I10", "**********", M},
+    {"E14.6 minus 3e9 into I11", "E14.6", " -3.000000e+09", "I11", "***********", M},
+    {"E15.8 just below 2^31 into I10", "E15.8", "   2147483647.9", "I10", "2147483647", G},
+    {"E15.8 minus 2^31 fraction into I11", "E15.8", "  -2147483648.9", "I11", "-2147483648", G},
+    {"E15.8 2^31 into I10 asterisks", "E15.8", "   2147483648.0", "I10", "**********", M},
+    {"E10.3 inf into I6", "E10.3", "       inf", "I6", "******", M},
+    {"E10.3 minus inf into I6", "E10.3", "      -inf", "I6", "******", M},
+    {"E10.3 nan into I6", "E10.3", "       nan", "I6", "******", M},
+    {"E10.3 inf into F8.2", "E10.3", "       inf", "F8.2", "     inf", G},
+    {"E10.3 1e999 into F8.2", "E10.3", "     1e999", "F8.2", "     inf", G},
+    {"I11 2^31 read is no value", "I11", " 2147483648", "F13.1", "             ", M},
+    {"I11 minus 2^31 read", "I11", "-2147483648", "F13.1", "-2147483648.0", G},
+    {"I11 minus 2^31 less 1 no value", "I11", "-2147483649", "F13.1", "             ", M},
+    {"I12 2^31-1 into L10", "I12", "  2147483647", "L10", "2147483647", G},
+    // A text field read as the destination's kind, as the library scans.
+    {"A8 exponent into F8.1", "A8", "1.5E+03 ", "F8.1", "  1500.0", G},
+    {"A6 point first into F4.2", "A6", "  .5xy", "F4.2", "0.50", G},
+    {"A8 hex float into F6.2", "A8", "0x1.8p3 ", "F6.2", " 12.00", G},
+    {"A4 1e into F4.1", "A4", "1e  ", "F4.1", " 1.0", G},
+    {"A6 12abc into I4", "A6", "12abc ", "I4", "  12", G},
+    {"A6 12.9 read as integer", "A6", "12.9  ", "I4", "  12", G},
+    {"A6 plus sign into I3", "A6", "  +7  ", "I3", "  7", G},
+    {"A6 sign apart into I3", "A6", "- 5   ", "I3", "   ", M},
+};
+
+class ValueOutputCase : public ValueOutputTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ValueOutputCase, WritesTheField) {
+  const Case& c = GetParam();
+  const Written w = Write(c.from, c.field, c.to);
+  EXPECT_EQ(w.text, c.written);
+  EXPECT_EQ(w.result, c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, ValueOutputCase, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return casenames::CaseName(info.index, info.param.name);
+                         });
+
+// The last field of a record cut short is what is left of it, whether the
+// record has its line end or not; the line end never belongs to a field,
+// and a field beyond the record's end is empty.
+TEST_F(ValueOutputTest, AFieldCutShortIsWhatIsLeftOfIt) {
+  ACRONYM* line = AddAcro(src, "LINE", "I6");
+  ACRONYM* east = AddAcro(src, "EAST", "F10.2");
+  ACRONYM* i6 = AddAcro(dst, "I6", "I6");
+  ACRONYM* f10 = AddAcro(dst, "F10", "F10.2");
+  ACRONYM* e10 = AddAcro(dst, "E10", "E10.3");
+  FormatWidths();
+  ASSERT_EQ(east->fstart, 13);
+  struct Cut {
+    const char* record;
+    const ACRONYM* from;
+    const ACRONYM* to;
+    const char* written;
+    int result;
+  } cuts[] = {
+      {"SRCEabc    42   12.5\n", east, f10, "   12.5   ", G},
+      {"SRCEabc    42   12.5", east, f10, "   12.5   ", G},
+      {"SRCEabc    42   12.5", east, e10, " 1.250e+01", G},
+      {"SRCEabc    42    123.5\n", east, f10, "    123.5 ", G},  // nine left and the line end
+      {"SRCEabc  42", line, i6, "  42  ", G},
+      {"SRCEabc    42\n", east, f10, "          ", G},
+      {"SRCEabc    42\n", east, i6, "      ", M},
+      {"SRCEabc    42", east, i6, "      ", M},
+      {"SRC", line, i6, "      ", G},
+  };
+  for (const Cut& c : cuts) {
+    std::string out;
+    EXPECT_EQ(outValue(*c.from, *c.to, c.record, out), c.result) << casenames::Quoted(c.record);
+    EXPECT_EQ(out, c.written) << casenames::Quoted(c.record);
+  }
+}
+
+// Number texts longer than any stack buffer are read whole, and a field
+// wider than one is printed whole; what `out` held before stays.
+TEST_F(ValueOutputTest, LongNumbersAreReadAndWrittenWhole) {
+  ACRONYM* text = AddAcro(src, "TEXT", "A700");
+  ACRONYM* e10 = AddAcro(dst, "E10", "E10.3");
+  ACRONYM* wide = AddAcro(dst, "WIDE", "F999.900");
+  FormatWidths();
+  struct Long {
+    std::string digits;
+    const ACRONYM* to;
+    std::string written;
+  } longs[] = {
+      {"1" + std::string(400, '0'), e10, "       inf"},
+      {"0." + std::string(300, '0') + "15", e10, "1.500e-301"},
+      {"-" + std::string(600, '0') + "25e-1", e10, "-2.500e+00"},
+      {"1", wide, std::string(97, ' ') + "1." + std::string(900, '0')},
+  };
+  for (const Long& l : longs) {
+    std::string out = "kept";
+    EXPECT_EQ(outValue(*text, *l.to, "SRCEabc" + l.digits + "\n", out), VALUE_GOOD);
+    EXPECT_EQ(out, "kept" + l.written) << l.digits.substr(0, 12);
+  }
+}
+
+// Whatever the formats and the field hold, exactly the destination's width
+// is written, with one of the two results.
+TEST_F(ValueOutputTest, AlwaysTheDestinationWidth) {
+  const char* const formats[] = {"I4", "L3", "I1", "F8.2", "E10.3", "D12.4", "G9.2", "F0", "A5", "A1", "X2"};
+  const char* const texts[] = {"",      " ",     "42",          "-12.9",           "1e999",     "nan", "-inf",
+                               "abc",   "0x1p4", "9.9e9",       " 2147483648",     "123456789012345",
+                               "  12  34  "};
+  std::vector<ACRONYM*> from, to;
+  for (const char* f : formats) {
+    from.push_back(AddAcro(src, "S", f));
+    to.push_back(AddAcro(dst, "T", f));
+  }
+  FormatWidths();
+  for (const ACRONYM* s : from) {
+    for (const char* text : texts) {
+      const std::string record = "SRCE" + std::string(s->fstart - 4, '.') + text + "\n";
+      for (const ACRONYM* t : to) {
+        std::string out = "<";
+        const int result = outValue(*s, *t, record, out);
+        const std::string where =
+            std::string(s->format.c_str()) + " " + casenames::Quoted(text) + " into " + t->format.c_str();
+        EXPECT_EQ(out.size(), 1 + static_cast<std::size_t>(t->fwidth)) << where;
+        EXPECT_TRUE(result == VALUE_GOOD || result == VALUE_MISSING) << where;
+        if (t->format[0] == 'X') {
+          EXPECT_EQ(out, "<" + std::string(t->fwidth, ' ')) << where;
+        }
+      }
+    }
+  }
+}
+
+// --- the conversions against the C library itself ---
+
+// What sscanf and snprintf make of `field` read as a 32-bit integer
+// ("%ld", then the range) or a real ("%le"), written with `conversion` in
+// `width` places; `truncate` puts a real into an integer field.
+std::string AsTheLibrary(const std::string& field, bool integer, bool truncate, const char* conversion,
+                         int width) {
+  char buf[512];
+  int n;
+  if (integer) {
+    long v;
+    if (std::sscanf(field.c_str(), "%ld", &v) != 1 || v < -2147483648L || v > 2147483647L)
+      return std::string(width, ' ');
+    n = std::snprintf(buf, sizeof buf, conversion, v);
+  } else {
+    double x;
+    if (std::sscanf(field.c_str(), "%le", &x) != 1) return std::string(width, ' ');
+    if (truncate) {
+      if (!(x > -2147483649.0 && x < 2147483648.0)) return std::string(width, '*');
+      n = std::snprintf(buf, sizeof buf, conversion, static_cast<long>(x));
+    } else {
+      n = std::snprintf(buf, sizeof buf, conversion, x);
+    }
+  }
+  if (n > width) return std::string(width, '*');
+  return std::string(buf, n);
+}
+
+TEST_F(ValueOutputTest, ReadsAndWritesAsTheLibrary) {
+  ACRONYM* text = AddAcro(src, "TEXT", "A12");
+  ACRONYM* real = AddAcro(src, "REAL", "E12.4");
+  ACRONYM* e14 = AddAcro(dst, "E14", "E14.6");
+  ACRONYM* f10 = AddAcro(dst, "F10", "F10.3");
+  ACRONYM* i8 = AddAcro(dst, "I8", "I8");
+  ACRONYM* l12 = AddAcro(dst, "L12", "L12");
+  FormatWidths();
+  struct Pair {
+    const ACRONYM* from;
+    const ACRONYM* to;
+    bool integer;
+    bool truncate;
+  } pairs[] = {{text, e14, false, false}, {text, f10, false, false}, {text, i8, true, false},
+               {text, l12, true, false},  {real, i8, false, true},   {real, f10, false, false}};
+
+  std::mt19937 rng(1975);
+  const std::string chars = "0123456789+-.eExXpPabcdefnNiItfy() \t\v";
+  const char* const pieces[] = {"+", "-", "0", "1", "9", "00", "42", ".", "e", "E", "e+", "e-",
+                                "p", "P", "p-", "0x", "0X", "a", "f", "inf", "INF", "infinity",
+                                "in", "nan", "NaN", "nan(", ")", " ", "  ", "\t", "x",
+                                "2147483647", "2147483648", "99999999999"};
+  std::string out;
+  for (int n = 0; n < 100000; ++n) {
+    std::string field;
+    if (n % 2 == 0) {
+      while (field.size() < 12) field += chars[rng() % chars.size()];
+    } else {
+      while (field.size() < 12) field += pieces[rng() % std::size(pieces)];
+      field.resize(12);
+    }
+    const std::string record = "SRCEabc" + field + field + "\n";
+    for (const Pair& p : pairs) {
+      out.clear();
+      const int result = outValue(*p.from, *p.to, record, out);
+      const std::string library =
+          AsTheLibrary(field, p.integer, p.truncate, p.to->Cformat.c_str(), p.to->fwidth);
+      const bool missing = library.find_first_not_of(library[0]) == std::string::npos &&
+                           (library[0] == ' ' || library[0] == '*');
+      if (out != library || result != (missing ? VALUE_MISSING : VALUE_GOOD)) {
+        ADD_FAILURE() << p.from->format.c_str() << " " << casenames::Quoted(field) << " into "
+                      << p.to->format.c_str() << ": " << casenames::Quoted(out) << " " << result
+                      << ", the library writes " << casenames::Quoted(library);
+        return;
+      }
+    }
+  }
+}
+
+// --- the null value of a field without a source ---
+
+struct NullCase {
+  const char* format;
+  double null;
+  const char* written;
+};
+
+void PrintTo(const NullCase& c, std::ostream* os) { *os << c.format << " null " << c.null; }
+
+const NullCase kNulls[] = {
+    {"I6", -9999, " -9999"},      {"I6", BLANKVALUE, "      "},   {"F8.2", BLANKVALUE, "        "},
+    {"A4", -9999, "    "},        {"X2", -9999, "  "},            {"I6", -12.7, "   -12"},
+    {"L2", 1, " 1"},              {"F8.2", -999, " -999.00"},     {"E10.3", -999, "-9.990e+02"},
+    {"D11.3", 0, "  0.000e+00"},  {"G9.2", 12.5, " 1.25e+01"},    {"I3", -9999, "***"},
+    {"I12", 3e9, "************"}, {"F5.2", 12345, "*****"},       {"I6", std::nan(""), "******"},
+};
+
+class OutNullCase : public ValueOutputTest, public ::testing::WithParamInterface<NullCase> {};
+
+TEST_P(OutNullCase, WritesTheNullValue) {
+  ACRONYM* a = AddAcro(dst, "N", GetParam().format);
+  a->null = GetParam().null;
+  FormatWidths();
+  std::string out = "<";
+  OutNull(*a, out);
+  EXPECT_EQ(out, std::string("<") + GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nulls, OutNullCase, ::testing::ValuesIn(kNulls),
+                         [](const ::testing::TestParamInfo<NullCase>& info) {
+                           char text[64];
+                           if (info.param.null == BLANKVALUE)
+                             std::snprintf(text, sizeof text, "%s none", info.param.format);
+                           else
+                             std::snprintf(text, sizeof text, "%s %s%g", info.param.format,
+                                           info.param.null < 0 ? "minus " : "",
+                                           info.param.null < 0 ? -info.param.null : info.param.null);
+                           return casenames::CaseName(info.index, text);
+                         });
+
+}  // namespace
