@@ -386,7 +386,9 @@ uint16_t DoEdit(int row, int column, uint8_t option, int list) {
 
   ListRestart(list, column);
   if (outkey != kbd::queuedPlain(kbd::ESC)) {
-    saved = 0;
+    // Only the three tables hold the store; a name typed in a pick list
+    // changes nothing that a save would keep.
+    if (list == DEFNLIST || list == RTLIST || list == ACROLIST) saved = 0;
     // A numeric text was read as a number when the edit ended; an empty one
     // is the blank value.
     FillListRow(c, row, text, ListIsText(c) ? 0 : BLANKVALUE);

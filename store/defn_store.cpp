@@ -213,8 +213,6 @@ int DefnCount() { return chainLength; }
 
 void ReleaseLibraryIndex(int L) {
   if (L < 0 || L != maxLibraries - 1) return;
-  for (const DEFN* d = DefnRoot; d; d = d->next)
-    if (d->source == L) return;
   --maxLibraries;
   sourceName[L].clear();
   libraryFileText[L].clear();

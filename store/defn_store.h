@@ -116,9 +116,11 @@ bool StoreIsEmpty();
 // Empties the store without a question: every definition, record type,
 // acronym and library index goes, and the copy buffers with them.
 void EmptyStore();
-// Gives back library index `L` when it is the last one taken and no
-// definition of the chain has it any more (a definition read for a moment,
-// as the source of a conversion, and taken away again).
+// Gives back library index `L`, the last one taken, when the read that took
+// it is undone (a definition read for a moment, as the source of a
+// conversion, and taken away again). Definitions made before any library was
+// loaded have that index too; they keep it, but no longer find their library
+// named after the file that was read.
 void ReleaseLibraryIndex(int L);
 // The number of definitions in the chain.
 int DefnCount();

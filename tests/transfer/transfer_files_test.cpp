@@ -91,7 +91,9 @@ TEST_P(DirectNameTest, OpensAsTyped) {
   dataSource = std::string_view(file);
   dataDestination = std::string_view(file);
   GetParam().choose(dev, file);
+  saved = 1;
   ASSERT_EQ(PickFile("Display file", dataname, 'S'), 1);
+  EXPECT_EQ(saved, 1) << "a name typed in the list is no change to the store";
   EXPECT_EQ(std::string(dataname.view()), file);
   EXPECT_EQ(dataReader.path(), tmp.base() + file);
   EXPECT_FALSE(Shown("AVAILABLE FILES"));

@@ -93,6 +93,23 @@ class TransferTest : public ::testing::Test {
   void PickDataname() { dev.ext(kbd::DOWN).ext(kbd::DOWN).key(kbd::ENTER); }
   static constexpr std::size_t PICKSHOTS = 3;
 
+  // Export and import: the destination's name typed at its prompt, and a
+  // source file's name typed in the empty row of the pick list.
+  void TypeDestination(const std::string& name) { dev.type(name).key(kbd::ENTER); }
+  void TypeSource(const std::string& name) { dev.ext(kbd::END).type(name).key(kbd::ENTER); }
+
+  // Rows `from` to `to` of the screen as it stands, without their trailing
+  // blanks.
+  static std::vector<std::string> ScreenRows(int from, int to) {
+    std::vector<std::string> rows;
+    for (int y = from; y <= to; ++y) {
+      std::string r = con::screenRow(y);
+      while (!r.empty() && r.back() == ' ') r.pop_back();
+      rows.push_back(r);
+    }
+    return rows;
+  }
+
   // The last shot that holds `text`, or the last shot when none does.
   const Shot& ShotWith(const std::string& text) const {
     for (auto it = dev.shots.rbegin(); it != dev.shots.rend(); ++it)
