@@ -1,5 +1,6 @@
 #include "app/menu_commands.h"
 
+#include "app/help_screens.h"
 #include "app/menus.h"
 #include "app/status_line.h"
 #include "defn/defn_reader.h"
@@ -18,6 +19,7 @@
 #include "screen/print.h"
 #include "screen/screenio.h"
 #include "include/vurnzem.h"
+#include "transfer/create_file.h"
 #include "transfer/display_data.h"
 #include "transfer/verify_data.h"
 
@@ -194,6 +196,50 @@ uint16_t VerifyDataFile(int) {
   return MENU_GO_ON;
 }
 
+// A conversion may read a source definition for a moment: the tables are
+// listed afresh from the store before they are drawn again.
+uint16_t ExportZem(int list) {
+  CreateFile(0);
+  ShowStoreAfresh(list, false);
+  return MENU_GO_ON;
+}
+
+uint16_t ImportZem(int list) {
+  CreateFile(1);
+  ShowStoreAfresh(list, false);
+  return MENU_GO_ON;
+}
+
+// The help pages draw into the frame ProcessMenu prepares; a key ends them.
+uint16_t ShowHelpVURN(int) {
+  HelpVURN();
+  return MENU_GO_ON;
+}
+uint16_t ShowHelpLib(int) {
+  HelpLib();
+  return MENU_GO_ON;
+}
+uint16_t ShowHelpDefn(int) {
+  HelpDefn();
+  return MENU_GO_ON;
+}
+uint16_t ShowHelpRT(int) {
+  HelpRT();
+  return MENU_GO_ON;
+}
+uint16_t ShowHelpAcro(int) {
+  HelpAcro();
+  return MENU_GO_ON;
+}
+uint16_t ShowHelpTrans(int) {
+  HelpTrans();
+  return MENU_GO_ON;
+}
+uint16_t ShowHelpEdit(int) {
+  HelpEdit();
+  return MENU_GO_ON;
+}
+
 // Where a command works, which ProcessMenu prepares before it runs and puts
 // right after it.
 enum class Screen {
@@ -247,16 +293,16 @@ constexpr MenuRow menuTree[] = {
     {4, 0, 0, "Transfer", 'T', Screen::none, nullptr, BUILT},
     {4, 1, 0, "Display data", 'D', Screen::whole, DisplayDataFile, BUILT},
     {4, 2, 0, "Verify  data", 'V', Screen::whole, VerifyDataFile, BUILT},
-    {4, 3, 0, "Export  ZEM", 'E', Screen::whole, nullptr, NOT_BUILT},
-    {4, 4, 0, "Import  ZEM", 'I', Screen::whole, nullptr, NOT_BUILT},
+    {4, 3, 0, "Export  ZEM", 'E', Screen::whole, ExportZem, BUILT},
+    {4, 4, 0, "Import  ZEM", 'I', Screen::whole, ImportZem, BUILT},
     {5, 0, 0, "Help", 'H', Screen::none, nullptr, BUILT},
-    {5, 1, 0, "VURN-ZEM", 'Z', Screen::helpPage, nullptr, NOT_BUILT},
-    {5, 2, 0, "Libraries", 'L', Screen::helpPage, nullptr, NOT_BUILT},
-    {5, 3, 0, "Definitions", 'D', Screen::helpPage, nullptr, NOT_BUILT},
-    {5, 4, 0, "Record Types", 'R', Screen::helpPage, nullptr, NOT_BUILT},
-    {5, 5, 0, "Acronyms", 'A', Screen::helpPage, nullptr, NOT_BUILT},
-    {5, 6, 0, "Transfers", 'T', Screen::helpPage, nullptr, NOT_BUILT},
-    {5, 7, 0, "Editing", 'E', Screen::helpPage, nullptr, NOT_BUILT},
+    {5, 1, 0, "VURN-ZEM", 'Z', Screen::helpPage, ShowHelpVURN, BUILT},
+    {5, 2, 0, "Libraries", 'L', Screen::helpPage, ShowHelpLib, BUILT},
+    {5, 3, 0, "Definitions", 'D', Screen::helpPage, ShowHelpDefn, BUILT},
+    {5, 4, 0, "Record Types", 'R', Screen::helpPage, ShowHelpRT, BUILT},
+    {5, 5, 0, "Acronyms", 'A', Screen::helpPage, ShowHelpAcro, BUILT},
+    {5, 6, 0, "Transfers", 'T', Screen::helpPage, ShowHelpTrans, BUILT},
+    {5, 7, 0, "Editing", 'E', Screen::helpPage, ShowHelpEdit, BUILT},
 };
 
 // Every built entry runs something; titles, separators and entries not

@@ -61,7 +61,7 @@ TEST_F(CommandTest, HelpFramesTheScreenAndWaitsForAnyKey) {
   const auto& wait = dev.shots.back();
   EXPECT_FALSE(wait.cursorVisible);
   EXPECT_EQ(wait.row(1), "╔" + Repeat("═", 78) + "╗");
-  EXPECT_EQ(wait.row(2), "║" + std::string(78, ' ') + "║");
+  EXPECT_EQ(wait.row(2), "║" + std::string(35, ' ') + "ACRONYMS" + std::string(35, ' ') + "║");
   EXPECT_EQ(wait.row(24), "╚" + Repeat("═", 78) + "╝");
   EXPECT_EQ(wait.attr(40, 12), ON_GREY);
   // Afterwards the bar over a cleared screen.
@@ -80,16 +80,15 @@ TEST_F(CommandTest, TransferRedrawsWithoutWaiting) {
   EXPECT_EQ(con::screenRow(12), std::string(80, ' '));
 }
 
-// Export, Import and the help pages are on the bar before their
-// commands exist: every one of them shows what the two above show.
-TEST_F(CommandTest, EveryEntryNotBuiltYetRedrawsAndEveryHelpPageWaits) {
+// Every help page is framed, waits for one key and then the bar is drawn
+// again over a cleared screen, as the page above.
+TEST_F(CommandTest, EveryHelpPageWaitsForAKeyThenRedraws) {
   struct Case {
     int alt;
     char hot;
     bool waits;
   };
   const Case cases[] = {
-      {ALT_T, 'E', false}, {ALT_T, 'I', false},
       {ALT_H, 'Z', true},  {ALT_H, 'L', true},  {ALT_H, 'D', true},  {ALT_H, 'R', true},
       {ALT_H, 'A', true},  {ALT_H, 'T', true},  {ALT_H, 'E', true},
   };
