@@ -1,9 +1,9 @@
 #include "files/text_file.h"
+#include "include/c_locale.h"
 #include "include/module_reset.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,23 +22,7 @@ constexpr int CTRL_Z = 26;
 
 InjectedFailure pendingFailure = InjectedFailure::None;
 
-// Numbers are read and written in the "C" locale whatever the program's
-// locale is (the terminal needs a UTF-8 one, which may bring a decimal comma).
-class CLocale {
- public:
-  CLocale() {
-    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    if (c) old_ = uselocale(c);
-  }
-  ~CLocale() {
-    if (old_) uselocale(old_);
-  }
-  CLocale(const CLocale&) = delete;
-  CLocale& operator=(const CLocale&) = delete;
 
- private:
-  locale_t old_ = static_cast<locale_t>(0);
-};
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -4,13 +4,12 @@
 // conversion; whatever happens, the field takes exactly its width.
 #include "store/value_output.h"
 
-#include <locale.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "include/vurnzem.h"
+#include "include/c_locale.h"
 #include "store/number_scan.h"
 
 namespace {
@@ -33,24 +32,6 @@ Kind KindOf(char letter) {
       return Kind::none;
   }
 }
-
-// Numbers are read and written in the "C" locale whatever the program's
-// locale is, for as long as this lives.
-class CNumbers {
- public:
-  CNumbers() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    if (c) old_ = uselocale(c);
-  }
-  ~CNumbers() {
-    if (old_) uselocale(old_);
-  }
-  CNumbers(const CNumbers&) = delete;
-  CNumbers& operator=(const CNumbers&) = delete;
-
- private:
-  locale_t old_ = static_cast<locale_t>(0);
-};
 
 std::size_t Width(const ACRONYM& a) { return a.fwidth > 0 ? static_cast<std::size_t>(a.fwidth) : 0; }
 
@@ -222,7 +203,7 @@ int outValue(const ACRONYM& source, const ACRONYM& dest, std::string_view record
   Kind kind = KindOf(from);
   if (kind == Kind::none) kind = KindOf(to);
   if (kind == Kind::none || KindOf(to) == Kind::none) return Blanks(width, out);
-  const CNumbers c;
+  const CLocale c;
   Value value;
   const bool read = kind == Kind::integer ? ReadInteger(field, value) : ReadReal(field, value, out);
   if (!read) return Blanks(width, out);
@@ -235,7 +216,7 @@ void OutNull(const ACRONYM& dest, std::string& out) {
     out.append(width, ' ');
     return;
   }
-  const CNumbers c;
+  const CLocale c;
   Value value;
   value.real = dest.null;
   WriteValue(dest, value, out);

@@ -21,20 +21,6 @@ class RecordCheckTest : public StoreTest {
     d->defn = "SURVEY";
     return d;
   }
-  static RECTYPE* AddRecType(const char* label) {
-    Fault none;
-    EXPECT_GE(NewRecTypeOfActive(none), 0);
-    RT->rt = label;
-    return RT;
-  }
-  static ACRONYM* AddAcronym(RECTYPE& rt, const char* name, const char* format, double null = BLANKVALUE) {
-    Fault none;
-    EXPECT_GE(NewAcronymOf(rt, none), 0);
-    Acro->acronym = name;
-    Acro->format = format;
-    Acro->null = null;
-    return Acro;
-  }
   // DATA: LINE I6, EAST F10.2 (null -999), NAME A8, record length 29; and
   // the null record type: COUNT I3, REM A7, record length 11.
   DEFN* Survey(bool withNull = true) {

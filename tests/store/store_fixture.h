@@ -28,5 +28,22 @@ class StoreTest : public ::testing::Test {
     return out;
   }
 
+  // A record type of the active definition, and an acronym of a record
+  // type, as the tables make them.
+  static RECTYPE* AddRecType(const char* label) {
+    Fault none;
+    EXPECT_GE(NewRecTypeOfActive(none), 0);
+    RT->rt = label;
+    return RT;
+  }
+  static ACRONYM* AddAcronym(RECTYPE& rt, const char* name, const char* format, double null = BLANKVALUE) {
+    Fault none;
+    EXPECT_GE(NewAcronymOf(rt, none), 0);
+    Acro->acronym = name;
+    Acro->format = format;
+    Acro->null = null;
+    return Acro;
+  }
+
   testkit::TempDir tmp{"vurnzem-store-"};
 };

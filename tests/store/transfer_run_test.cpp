@@ -64,21 +64,6 @@ class TransferFixture : public StoreTest {
     DefnActive = d;
     return d;
   }
-  // A record type of the active definition.
-  static RECTYPE* AddRecType(const char* label) {
-    Fault none;
-    EXPECT_GE(NewRecTypeOfActive(none), 0);
-    RT->rt = label;
-    return RT;
-  }
-  static ACRONYM* AddAcronym(RECTYPE& rt, const char* name, const char* format, double null = BLANKVALUE) {
-    Fault none;
-    EXPECT_GE(NewAcronymOf(rt, none), 0);
-    Acro->acronym = name;
-    Acro->format = format;
-    Acro->null = null;
-    return Acro;
-  }
   static void Layout(DEFN* d) {
     DefnActive = d;
     FormatWidths();

@@ -437,21 +437,8 @@ INSTANTIATE_TEST_SUITE_P(
 // times the run looks at the keyboard, ends the file after the record in
 // hand and the next source file is asked for.
 TEST_F(CreateFileTest, EscStopsALongRun) {
-  // A definition of the most record types, the records of the last one:
-  // typing each record compares every label.
-  DEFN* d = AllocDefn(-1);
-  d->defn = "MANY";
-  for (int i = 0; i < MAXRTPERDEFN; ++i) {
-    char label[8];
-    std::snprintf(label, sizeof label, "R%03d", i);
-    AddAcro(AddRT(d, label), "V", "I2");
-  }
-  DefnActive = d;
   constexpr long RECORDS = 1000000;
-  std::string bytes;
-  bytes.reserve(RECORDS * 8);
-  for (long i = 0; i < RECORDS; ++i) bytes += "R099 1\r\n";
-  tmp.put("long.dat", bytes);
+  LongRun("long.dat", RECORDS);
   TypeDestination("OUT");
   TypeSource("long.dat");
   FORMATS(dev);

@@ -76,6 +76,25 @@ class TransferTest : public ::testing::Test {
     return d;
   }
 
+  // A long run for the tests that stop one: a definition of the most record
+  // types (typing each record compares every label), the active one, and
+  // `records` records of its last record type in the file `name`.
+  DEFN* LongRun(const std::string& name, long records) const {
+    DEFN* d = AllocDefn(-1);
+    d->defn = "MANY";
+    for (int i = 0; i < MAXRTPERDEFN; ++i) {
+      char label[8];
+      std::snprintf(label, sizeof label, "R%03d", i);
+      AddAcro(AddRT(d, label), "V", "I2");
+    }
+    DefnActive = d;
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(records) * 8);
+    for (long i = 0; i < records; ++i) bytes += "R099 1\r\n";
+    tmp.put(name, bytes);
+    return d;
+  }
+
   // Writes the lines, each ended by CR LF, as the data file `name`.
   void PutLines(const std::string& name, const std::vector<std::string>& lines) const {
     std::string bytes;

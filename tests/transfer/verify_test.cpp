@@ -297,21 +297,8 @@ TEST_F(VerifyTest, GoodRecordsDrawNothing) {
 }
 
 TEST_F(VerifyTest, EscStopsALongRun) {
-  // A definition of the most record types, the records of the last one:
-  // typing each record compares every label.
-  DEFN* d = AllocDefn(-1);
-  d->defn = "MANY";
-  for (int i = 0; i < MAXRTPERDEFN; ++i) {
-    char label[8];
-    std::snprintf(label, sizeof label, "R%03d", i);
-    AddAcro(AddRT(d, label), "V", "I2");
-  }
-  DefnActive = d;
   constexpr long RECORDS = 1000000;
-  std::string bytes;
-  bytes.reserve(RECORDS * 8);
-  for (long i = 0; i < RECORDS; ++i) bytes += "R099 1\r\n";
-  tmp.put("long.dat", bytes);
+  LongRun("long.dat", RECORDS);
   dataname = "long.dat";
   PickDataname();
   dev.key(kbd::ESC);
