@@ -173,6 +173,8 @@ void Run::plainKey(int k) {
   redraw = true;
   switch (k) {
     case kbd::CTRL_A:
+    case 'T':  // as the editing help page names it
+    case 't':
       StoreCut(row);
       ListDefaultFill(list, col, col, row, 0);
       break;

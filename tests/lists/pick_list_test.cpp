@@ -263,6 +263,13 @@ TEST_F(PickListTest, ScrollModeEndsOnAnyRowChange) {
 }
 
 TEST_F(PickListTest, RearrangingCutsAndPastesWithTheOriginOfEachValue) {
+  // T cuts as Ctrl+A does: the editing help page names it.
+  for (const int cut : {'t', 'T'}) {
+    Rows(3);
+    keys().key(cut).ext(kbd::DOWN).key('p').key(27);
+    EXPECT_EQ(ListEdit(L, 3, 2, 0, 3, PICKARRANGE), -1);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"", "r0", "r2"})) << static_cast<char>(cut);
+  }
   Rows(3);
   keys().key(1).ext(kbd::DOWN).ext(kbd::DOWN).key('P').key(27);
   EXPECT_EQ(ListEdit(L, 3, 2, 0, 3, PICKARRANGE), -1);
