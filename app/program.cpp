@@ -5,10 +5,12 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/configure.h"
 #include "app/editor_session.h"
 #include "app/version.h"
+#include "cli/command_line.h"
 #include "defn/library_file.h"
 #include "lists/cell_editor.h"
 #include "platform/console.h"
@@ -22,15 +24,22 @@
 
 namespace {
 
-const char* const usage =
-    "Usage: vurnzem [--help | --version | --keys]\n"
-    "\n"
-    "Full-screen editor of VURN-ZEM definition libraries and data transfers,\n"
-    "working in the current directory.\n"
-    "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
-    "  --keys     key check: show the codes each key gives (Esc twice ends)\n";
+// The options, then the commands of the command line.
+std::string Usage() {
+  return std::string(
+             "Usage: vurnzem [--help | --version | --keys]\n"
+             "       vurnzem COMMAND [OPTIONS] ARGUMENTS...\n"
+             "\n"
+             "Full-screen editor of VURN-ZEM definition libraries and data transfers,\n"
+             "working in the current directory.\n"
+             "\n"
+             "  --help     show this text\n"
+             "  --version  show the version\n"
+             "  --keys     key check: show the codes each key gives (Esc twice ends)\n"
+             "\n"
+             "Commands, without the screen (\"vurnzem COMMAND --help\" lists every option):\n") +
+         cli::CommandsHelp();
+}
 
 // Runs one full-screen session on the terminal. `mayEnd` tells the
 // too-small notice whether its leave key may end the program; taking it
@@ -140,15 +149,19 @@ int keyCheck() {
 }
 
 int vurnzemMain(int argc, char** argv) {
+  // A command works on files alone: no screen is started and the terminal is
+  // left as it is.
+  if (argc > 1 && cli::IsCommand(argv[1]))
+    return cli::RunCommand(std::vector<std::string>(argv + 1, argv + argc), cli::StandardIo());
   // Nothing is lost by ending while nothing is unsaved; the key check holds
   // nothing at all.
   if (argc <= 1) return onTerminal(runEditor, [] { return saved != 0; });
   std::string arg = argv[1];
-  if (argc == 2 && arg == "--help") return printText(usage, "help text");
+  if (argc == 2 && arg == "--help") return printText(Usage().c_str(), "help text");
   if (argc == 2 && arg == "--version")
     return printText((std::string("vurnzem ") + VURNZEM_VERSION + "\n").c_str(), "version");
   if (argc == 2 && arg == "--keys") return onTerminal(keyCheck, [] { return true; });
   std::fprintf(stderr, "vurnzem: unknown argument \"%s\"\n", argc == 2 ? arg.c_str() : argv[argc - 1]);
-  std::fputs(usage, stderr);
+  std::fputs(Usage().c_str(), stderr);
   return 2;
 }

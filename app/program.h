@@ -1,7 +1,9 @@
 // The program's entry: the command line, then the full-screen editor.
 #pragma once
 
-// --help and --version print and return 0 (1, with the reason on standard
+// A first argument that names a command of the command line ("verify") runs
+// that command without the screen (cli/command_line.h) and returns its status.
+// Otherwise: --help and --version print and return 0 (1, with the reason on standard
 // error, when the text cannot be written); --keys runs the key check on the
 // terminal; anything else on the command line is refused with status 2.
 // With no argument: the editor on the terminal (status 1 when standard input

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "files/text_file.h"
 #include "utils/zemutils.h"
@@ -33,8 +34,9 @@ RecordReader::~RecordReader() { close(); }
 bool RecordReader::isOpen() const { return fd_ >= 0; }
 
 void RecordReader::close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && ownsFd_) ::close(fd_);
   fd_ = -1;
+  ownsFd_ = true;
   delete[] buffer_;
   buffer_ = nullptr;
   size_ = at_ = 0;
@@ -45,6 +47,7 @@ bool RecordReader::open(const std::string& name, std::string_view base, Fault* f
   close();
   failed_ = false;
   recordNumber_ = 0;
+  consumed_ = recordOffset_ = 0;
   path_ = fio::resolvePath(name, base);
   auto refuse = [&](int kind, const char* text) {
     if (fault) *fault = Fault{0, kind, text, fio::joinPath(name, base)};
@@ -76,6 +79,20 @@ bool RecordReader::open(const std::string& name, std::string_view base, Fault* f
   size_ = at_ = CARRY;
   eof_ = false;
   return true;
+}
+
+void RecordReader::openStream(int fd, std::string name) {
+  close();
+  failed_ = false;
+  recordNumber_ = 0;
+  consumed_ = recordOffset_ = 0;
+  path_ = std::move(name);
+  buffer_ = new (std::nothrow) char[CARRY + block_];
+  CheckRAM(buffer_);
+  fd_ = fd;
+  ownsFd_ = false;
+  size_ = at_ = CARRY;
+  eof_ = false;
 }
 
 // Moves what is left of the block into the carry room and reads the next
@@ -135,10 +152,13 @@ bool RecordReader::next(std::string_view& record) {
       len = taken = avail;
       if (len && p[len - 1] == CTRL_Z) --len;
       if (len == 0) {
+        consumed_ += taken;
         at_ = size_;
         return false;
       }
     }
+    recordOffset_ = consumed_;
+    consumed_ += taken;
     at_ += taken;
     ++recordNumber_;
     record = std::string_view(p, len);

@@ -4,6 +4,7 @@
 // buffer, with no allocation per record.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,11 @@ class RecordReader {
   // DATA_NOT_REGULAR), when it cannot be read. An empty file opens and gives
   // no record.
   bool open(const std::string& name, std::string_view base, Fault* fault = nullptr);
+  // Reads a descriptor that is already open, whatever it stands for (a pipe,
+  // a terminal, a file), to its end: standard input, for a program that reads
+  // "-". `name` is what path() then gives. The descriptor is not closed by
+  // close(); closing whatever was open before goes as for open().
+  void openStream(int fd, std::string name);
   // Closes the file and releases the buffer; the last view handed out goes
   // with it.
   void close();
@@ -58,6 +64,11 @@ class RecordReader {
 
   // Records read so far, counted from 1; 0 before the first.
   long recordNumber() const { return recordNumber_; }
+  // Where the last record handed out starts in the file, counted in bytes
+  // from 0; and the bytes of the file handed out so far (the line ends as
+  // they stand in the file, and a closing Ctrl+Z, counted).
+  std::uint64_t recordOffset() const { return recordOffset_; }
+  std::uint64_t bytesRead() const { return consumed_; }
   // True when reading stopped on an error of the system, not at the end.
   bool failed() const { return failed_; }
   // The path opened (after the case-blind look-up).
@@ -72,6 +83,7 @@ class RecordReader {
   // record lies whole in one piece of memory.
   std::size_t block_;
   int fd_ = -1;
+  bool ownsFd_ = true;
   std::string path_;
   char* buffer_ = nullptr;
   std::size_t size_ = 0;    // end of the bytes read (an index into buffer_)
@@ -79,4 +91,6 @@ class RecordReader {
   bool eof_ = false;
   bool failed_ = false;
   long recordNumber_ = 0;
+  std::uint64_t consumed_ = 0;      // file bytes before buffer_[at_]
+  std::uint64_t recordOffset_ = 0;  // file offset of the last record
 };

@@ -12,17 +12,18 @@ allowed() {
     files) echo "files include" ;;
     utils) echo "utils include" ;;
     store) echo "store files utils include" ;;
+    cli) echo "cli store files utils include" ;;
     platform) echo "platform include" ;;
     screen) echo "screen platform include" ;;
     lists) echo "lists screen platform store files utils include" ;;
     defn) echo "defn lists screen platform store files utils include" ;;
     transfer) echo "transfer defn lists screen platform store files utils include" ;;
-    app) echo "app transfer defn lists screen platform store files utils include" ;;
+    app) echo "app cli transfer defn lists screen platform store files utils include" ;;
   esac
 }
 
 status=0
-for layer in files utils store platform screen lists defn transfer app; do
+for layer in files utils store cli platform screen lists defn transfer app; do
   [ -d "$layer" ] || continue
   ok=$(allowed "$layer")
   # Every quoted include that names a folder: its first part is the layer.

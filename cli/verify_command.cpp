@@ -1,0 +1,154 @@
+#include "cli/verify_command.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/messages.h"
+#include "cli/progress.h"
+#include "cli/verify_report.h"
+#include "store/data_file.h"
+#include "store/record_check.h"
+
+namespace cli {
+
+namespace {
+
+class VerifyCommand : public Command {
+ public:
+  void declare(CLI::App& app) override {
+    app.description(
+        "Checks every record of the DATA files against a definition: it must be of one of its\n"
+        "record types, have that record type's length, and hold a readable number in every\n"
+        "numeric field. Lists each faulty record (\"FILE:RECORD: reason\"), then the records\n"
+        "read per record type and the faulty records per reason.\n");
+    app.add_option("DEFINITION", definition_,
+                   "the definition file (.DFN; the extension may be left out); left out with --lib")
+        ->type_name("");
+    app.add_option("DATA", options_.data, "the data files, one after the other; - reads standard input")
+        ->type_name("");
+    DeclareLibraryOptions(app, options_.definition);
+    app.add_flag("--json", options_.json,
+                 "write one JSON document (docs/verify.schema.json) in place of the lines of text");
+    app.add_option("--max-errors", options_.maxErrors,
+                   "list at most N faulty records; every record is still read and counted")
+        ->check(CLI::NonNegativeNumber)
+        ->option_text("N");
+    app.add_flag("-q,--quiet", options_.quiet, "no progress on standard error");
+    app.footer(
+        "Exit status: 0 when every record passes, 1 when any fails, 2 for bad usage and for\n"
+        "files that cannot be read.");
+  }
+
+  std::string usageFault() const override {
+    const bool fromLibrary = !options_.definition.library.empty();
+    if (definition_.empty()) return fromLibrary ? "DATA is required" : "DEFINITION and DATA are required";
+    if (!fromLibrary && options_.data.empty()) return "DATA is required";
+    return {};
+  }
+
+  int run(const Io& io) override {
+    VerifyOptions options = options_;
+    // With --lib every name is a data file.
+    std::vector<std::string> names = options.data;
+    if (!options.definition.library.empty())
+      names.insert(names.begin(), definition_);
+    else
+      options.definition.file = definition_;
+    options.data = names;
+    return RunVerify(options, io);
+  }
+
+ private:
+  std::string definition_;  // the first name: the definition file, or with --lib the first DATA
+  VerifyOptions options_;
+};
+
+std::unique_ptr<Command> Make() { return std::make_unique<VerifyCommand>(); }
+
+}  // namespace
+
+const CommandEntry VERIFY_COMMAND = {
+    "verify",
+    "check data files against a definition",
+    "[OPTIONS] DEFINITION.DFN DATA...\n"
+    "[OPTIONS] --lib LIBRARY.LIB --defn NAME DATA...",
+    Make,
+};
+
+int RunVerify(const VerifyOptions& options, const Io& io) {
+  const LoadedDefinition loaded = LoadDefinition(options.definition, io.err);
+  if (!loaded.defn) return EXIT_TROUBLE;
+  const DEFN& defn = *loaded.defn;
+
+  std::unique_ptr<VerifyReport> report = options.json ? MakeJsonReport(io.out) : MakeTextReport(io.out);
+  report->begin({loaded.name, loaded.file, loaded.library});
+
+  VerifyTally tally;
+  tally.byRecordType.assign(static_cast<std::size_t>(defn.RTused), 0);
+  Progress progress(io.err, io.errIsTerminal && !options.quiet);
+  RecordVerdict verdict;
+  RecordReader reader;
+  int status = EXIT_PASS;
+  for (const std::string& name : options.data) {
+    tally.files.emplace_back();
+    tally.files.back().name = name;
+    FileTally& file = tally.files.back();
+    Fault why;
+    if (!OpenData(reader, name, io.in, why)) {
+      progress.clear();
+      WriteFault(io.err, name, why);
+      file.error = FaultLine(why);
+      status = EXIT_TROUBLE;
+      continue;
+    }
+    progress.startFile(name);
+    std::string_view record;
+    while (reader.next(record)) {
+      CheckRecord(defn, record, verdict);
+      const int r = verdict.rtPosition;
+      const RECTYPE* rt = r >= 0 && r < defn.RTused ? RecTypeAt(defn.RTid[r]) : nullptr;
+      if (rt) ++tally.byRecordType[static_cast<std::size_t>(r)];
+      if (verdict.fault != RecordFault::none) {
+        ++file.faulty;
+        switch (verdict.fault) {
+          case RecordFault::unrecognised: ++tally.unrecognised; break;
+          case RecordFault::length: ++tally.wrongLength; break;
+          case RecordFault::fields:
+            ++tally.badFieldRecords;
+            tally.badFields += verdict.badCount;
+            break;
+          case RecordFault::none: break;
+        }
+        if (options.maxErrors < 0 || tally.listed < options.maxErrors) {
+          progress.clear();
+          report->fault({name, reader.recordNumber(), reader.recordOffset(), record, &verdict, rt});
+          ++tally.listed;
+        } else {
+          tally.partial = true;
+        }
+      }
+      progress.update(reader.bytesRead(), reader.recordNumber());
+    }
+    const int err = errno;
+    file.records = reader.recordNumber();
+    file.bytes = reader.bytesRead();
+    if (reader.failed()) {
+      progress.clear();
+      file.error = "read error after record " + std::to_string(file.records) + ": " + std::strerror(err);
+      std::fprintf(io.err, "vurnzem: %s: %s\n", name.c_str(), file.error.c_str());
+      status = EXIT_TROUBLE;
+    }
+    reader.close();
+  }
+  progress.clear();
+  report->finish(defn, tally);
+  if (std::fflush(io.out) != 0 || std::ferror(io.out)) {
+    const int err = errno;
+    std::fprintf(io.err, "vurnzem: cannot write the report: %s\n", std::strerror(err));
+    return EXIT_TROUBLE;
+  }
+  if (status == EXIT_PASS && tally.faulty() > 0) status = EXIT_FAULTY;
+  return status;
+}
+
+}  // namespace cli
