@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "cli/command.h"
+#include "cli/export_command.h"
+#include "cli/extract_command.h"
 #include "cli/verify_command.h"
 
 namespace cli {
@@ -15,7 +17,7 @@ namespace cli {
 namespace {
 
 // Every command, in the order --help lists them.
-const CommandEntry* const COMMANDS[] = {&VERIFY_COMMAND};
+const CommandEntry* const COMMANDS[] = {&VERIFY_COMMAND, &EXPORT_COMMAND, &IMPORT_COMMAND, &EXTRACT_COMMAND};
 
 const CommandEntry* Find(std::string_view name) {
   for (const CommandEntry* c : COMMANDS)

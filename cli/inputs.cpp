@@ -6,13 +6,12 @@
 #include "cli/messages.h"
 #include "files/text_file.h"
 #include "include/module_reset.h"
+#include "include/vurnzem.h"
 #include "store/defn_format.h"
 #include "store/library_format.h"
 #include "store/record_layout.h"
 
 namespace cli {
-
-namespace {
 
 bool EndsWithNoCase(std::string_view text, std::string_view end) {
   if (text.size() < end.size()) return false;
@@ -22,6 +21,8 @@ bool EndsWithNoCase(std::string_view text, std::string_view end) {
       return false;
   return true;
 }
+
+namespace {
 
 bool EqualNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && EndsWithNoCase(a, b); }
 
@@ -41,7 +42,12 @@ LoadedDefinition FromFile(const std::string& file, std::FILE* err) {
   const bool hasExtension = EndsWithNoCase(file, ".DFN");
   const std::string stem = hasExtension ? file.substr(0, file.size() - 4) : file;
   const std::string shown = hasExtension ? file : file + ".DFN";
-  sourceName[0] = DefnNameOf(stem);
+  if (maxLibraries >= MAXLIBRARIES) {
+    std::fprintf(err, "vurnzem: no room for the definition %s\n", shown.c_str());
+    return loaded;
+  }
+  sourceName[maxLibraries] = DefnNameOf(stem);
+  DEFN* const before = DefnTail;
   const DefnFileRead read = ReadDefinitionFile(stem, "", 0);
   for (const Fault& f : read.faults) WriteFault(err, shown, f);
   switch (read.outcome) {
@@ -54,7 +60,7 @@ LoadedDefinition FromFile(const std::string& file, std::FILE* err) {
     case DefnRead::NotRegular:
       return loaded;
   }
-  if (!DefnTail || DefnTail->RTused == 0) {
+  if (!DefnTail || DefnTail == before || DefnTail->RTused == 0) {
     std::fprintf(err, "vurnzem: %s holds no record type\n", shown.c_str());
     return loaded;
   }
@@ -69,8 +75,13 @@ LoadedDefinition FromLibrary(const std::string& library, const std::string& name
   if (!fio::exists(file) && !EndsWithNoCase(file, ".LIB") && fio::exists(file + ".LIB")) file += ".LIB";
   std::string stem = file;
   if (EndsWithNoCase(stem, ".LIB")) stem.resize(stem.size() - 4);
-  sourceName[0] = stem;
-  const LibraryLoad load = LoadLibraryFile(0, file, "");
+  const int index = maxLibraries;
+  if (index >= MAXLIBRARIES) {
+    std::fprintf(err, "vurnzem: no room for the library %s\n", file.c_str());
+    return loaded;
+  }
+  sourceName[index] = stem;
+  const LibraryLoad load = LoadLibraryFile(index, file, "");
   bool readable = load.taken;
   for (const Fault& f : load.notes) {
     if (f.kind == LIBRARY_NEW) {
@@ -86,7 +97,8 @@ LoadedDefinition FromLibrary(const std::string& library, const std::string& name
   // The name as it stands; otherwise the one definition that has it in
   // another letter case.
   std::vector<DEFN*> inLibrary;
-  for (DEFN* d = DefnRoot; d; d = d->next) inLibrary.push_back(d);
+  for (DEFN* d = DefnRoot; d; d = d->next)
+    if (d->source == index) inLibrary.push_back(d);
   DEFN* found = nullptr;
   for (DEFN* d : inLibrary)
     if (!found && d->defn.view() == name) found = d;
@@ -125,6 +137,11 @@ void DeclareLibraryOptions(CLI::App& app, DefinitionChoice& choice) {
   defn->needs(lib);
 }
 
+LoadedDefinition LoadAnotherDefinition(const DefinitionChoice& choice, std::FILE* err) {
+  if (!choice.library.empty()) return FromLibrary(choice.library, choice.name, err);
+  return FromFile(choice.file, err);
+}
+
 LoadedDefinition LoadDefinition(const DefinitionChoice& choice, std::FILE* err) {
   ResetAll();
   if (!choice.library.empty()) return FromLibrary(choice.library, choice.name, err);
@@ -137,6 +154,24 @@ bool OpenData(RecordReader& reader, const std::string& name, int in, Fault& faul
     return true;
   }
   return reader.open(name, "", &fault);
+}
+
+}  // namespace cli
+
+namespace cli {
+
+std::string NamesFault(const DefinitionChoice& choice, const std::string& first, const std::vector<std::string>& data) {
+  const bool fromLibrary = !choice.library.empty();
+  if (first.empty()) return fromLibrary ? "DATA is required" : "DEFINITION and DATA are required";
+  if (!fromLibrary && data.empty()) return "DATA is required";
+  return {};
+}
+
+void PlaceNames(DefinitionChoice& choice, const std::string& first, std::vector<std::string>& data) {
+  if (!choice.library.empty())
+    data.insert(data.begin(), first);
+  else
+    choice.file = first;
 }
 
 }  // namespace cli

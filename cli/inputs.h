@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -39,11 +41,26 @@ struct LoadedDefinition {
 // empty, no record type read), a library that cannot be read and a name the
 // library does not hold give no definition.
 LoadedDefinition LoadDefinition(const DefinitionChoice& choice, std::FILE* err);
+// The same for a second definition read beside those in the store (the
+// source of a conversion): the store is kept, the definition read takes the
+// next library index and becomes the active one.
+LoadedDefinition LoadAnotherDefinition(const DefinitionChoice& choice, std::FILE* err);
 
 // Opens a data file named on the command line on `reader`: "-" reads the
 // descriptor `in` (standard input), any other name a regular file, found as
 // every file of the program is (its letter case aside). False, with the fault
 // as the screen tells it, when the file cannot be read.
 bool OpenData(RecordReader& reader, const std::string& name, int in, Fault& fault);
+
+// The names after a command's options: DEFINITION then DATA..., or with
+// --lib only DATA... (the first of them taken as `first`). What is missing,
+// as the usage line says it; empty when nothing is.
+std::string NamesFault(const DefinitionChoice& choice, const std::string& first, const std::vector<std::string>& data);
+// Puts the names where the run takes them: `first` is the definition file,
+// or with --lib the first data file.
+void PlaceNames(DefinitionChoice& choice, const std::string& first, std::vector<std::string>& data);
+
+// Whether `text` ends with `end`, letter case aside.
+bool EndsWithNoCase(std::string_view text, std::string_view end);
 
 }  // namespace cli

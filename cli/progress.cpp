@@ -1,5 +1,8 @@
 #include "cli/progress.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace cli {
@@ -65,6 +68,15 @@ void Progress::look(std::uint64_t bytes, long records) {
   std::fprintf(err_, "\r%s\x1b[K", Line(name_, bytes, records, seconds).c_str());
   std::fflush(err_);
   shown_ = true;
+}
+
+bool TellReadFailure(const RecordReader& reader, const std::string& name, Progress& progress, std::FILE* err) {
+  const int error = errno;
+  if (!reader.failed()) return false;
+  progress.clear();
+  std::fprintf(err, "vurnzem: %s: read error after record %ld: %s\n", name.c_str(), reader.recordNumber(),
+               std::strerror(error));
+  return true;
 }
 
 }  // namespace cli

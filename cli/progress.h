@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/data_file.h"
+
 namespace cli {
 
 class Progress {
@@ -52,5 +54,9 @@ class Progress {
   long lastLook_ = 0;
   bool shown_ = false;
 };
+
+// When reading `reader` (the data file `name`) stopped on an error of the
+// system: the progress line goes, the error is told on `err`, and true.
+bool TellReadFailure(const RecordReader& reader, const std::string& name, Progress& progress, std::FILE* err);
 
 }  // namespace cli

@@ -40,21 +40,13 @@ class VerifyCommand : public Command {
   }
 
   std::string usageFault() const override {
-    const bool fromLibrary = !options_.definition.library.empty();
-    if (definition_.empty()) return fromLibrary ? "DATA is required" : "DEFINITION and DATA are required";
-    if (!fromLibrary && options_.data.empty()) return "DATA is required";
+    if (std::string fault = NamesFault(options_.definition, definition_, options_.data); !fault.empty()) return fault;
     return {};
   }
 
   int run(const Io& io) override {
     VerifyOptions options = options_;
-    // With --lib every name is a data file.
-    std::vector<std::string> names = options.data;
-    if (!options.definition.library.empty())
-      names.insert(names.begin(), definition_);
-    else
-      options.definition.file = definition_;
-    options.data = names;
+    PlaceNames(options.definition, definition_, options.data);
     return RunVerify(options, io);
   }
 

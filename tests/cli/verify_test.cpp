@@ -341,7 +341,7 @@ TEST_F(VerifyTest, AReportThatCannotBeWrittenIsTrouble) {
 
 TEST_F(VerifyTest, OnlyKnownCommandsAreCommands) {
   EXPECT_TRUE(cli::IsCommand("verify"));
-  for (const char* word : {"", "Verify", "--verify", "export", "--help", "demo.lib"})
+  for (const char* word : {"", "Verify", "--verify", "Export", "--help", "demo.lib"})
     EXPECT_FALSE(cli::IsCommand(word)) << word;
   const std::string help = cli::CommandsHelp();
   EXPECT_NE(help.find("  vurnzem verify [OPTIONS] DEFINITION.DFN DATA...\n"), std::string::npos) << help;
