@@ -40,7 +40,7 @@ void Name(Tmux& t, const std::string& prompt, const std::string& name) {
 
 }  // namespace
 
-TEST(SpecialFiles, AFifoTypedAsALibraryIsReportedWithoutHanging) {
+TEST(NonRegularFiles, AFifoTypedAsALibraryIsReportedWithoutHanging) {
   REQUIRE_TMUX();
   Tmux t;
   ASSERT_EQ(mkfifo((t.dir() + "/PIPE.LIB").c_str(), 0644), 0);
@@ -61,7 +61,7 @@ TEST(SpecialFiles, AFifoTypedAsALibraryIsReportedWithoutHanging) {
   Quit(t);
 }
 
-TEST(SpecialFiles, ASaveToALinkToADeviceOrAFifoIsRefused) {
+TEST(NonRegularFiles, ASaveToALinkToADeviceOrAFifoIsRefused) {
   REQUIRE_TMUX();
   Tmux t;
   // A twin of /dev/null where this user may make one, and a FIFO.
