@@ -211,11 +211,9 @@ class TransferCommand : public Command {
                           ".DFN. \".ZEM\" is added to an OUT without a point in its name.\n"
                         : "Copies the records of the DATA files into OUT as Transfer / Import does, with the\n"
                           "options of its list.\n");
-    app.add_option("DEFINITION", definition_,
-                   "the destination's definition file (.DFN; the extension may be left out); left out with --lib")
-        ->type_name("");
-    app.add_option("DATA", options_.data, "the source data files, one after the other; - reads standard input")
-        ->type_name("");
+    DeclareNames(app, definition_, options_.data,
+                 "the destination's definition file (.DFN; the extension may be left out); left out with --lib",
+                 "the source data files, one after the other; - reads standard input");
     app.add_option("-o,--output", options_.out, "the destination file; - writes standard output")
         ->option_text("OUT")
         ->required();
@@ -384,10 +382,7 @@ int RunTransfer(const TransferOptions& options, const Io& io) {
   int status = EXIT_PASS;
   bool writeFailed = false;
   for (const std::string& name : options.data) {
-    Fault why;
-    if (!OpenData(reader, name, io.in, why)) {
-      progress.clear();
-      WriteFault(io.err, name, why);
+    if (!OpenDataOrTell(reader, name, io.in, progress, io.err)) {
       status = EXIT_TROUBLE;
       continue;
     }

@@ -32,11 +32,7 @@ class ExtractCommand : public Command {
         "type, or as JSON Lines, one object a record. Numbers are written as numbers; a blank\n"
         "field and a null value as an empty cell or null. Faulty records are left out and\n"
         "listed on standard error.\n");
-    app.add_option("DEFINITION", definition_,
-                   "the definition file (.DFN; the extension may be left out); left out with --lib")
-        ->type_name("");
-    app.add_option("DATA", options_.data, "the data files, one after the other; - reads standard input")
-        ->type_name("");
+    DeclareNames(app, definition_, options_.data);
     DeclareLibraryOptions(app, options_.definition);
     app.add_option("--format", options_.format, "csv (the default) or jsonl")
         ->check(CLI::IsMember({"csv", "jsonl"}))
@@ -252,10 +248,7 @@ int RunExtract(const ExtractOptions& options, const Io& io) {
   int status = EXIT_PASS;
   long faulty = 0;
   for (const std::string& name : options.data) {
-    Fault why;
-    if (!OpenData(reader, name, io.in, why)) {
-      progress.clear();
-      WriteFault(io.err, name, why);
+    if (!OpenDataOrTell(reader, name, io.in, progress, io.err)) {
       status = EXIT_TROUBLE;
       continue;
     }

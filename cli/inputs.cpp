@@ -137,6 +137,12 @@ void DeclareLibraryOptions(CLI::App& app, DefinitionChoice& choice) {
   defn->needs(lib);
 }
 
+void DeclareNames(CLI::App& app, std::string& definition, std::vector<std::string>& data, const char* definitionHelp,
+                  const char* dataHelp) {
+  app.add_option("DEFINITION", definition, definitionHelp)->type_name("");
+  app.add_option("DATA", data, dataHelp)->type_name("");
+}
+
 LoadedDefinition LoadAnotherDefinition(const DefinitionChoice& choice, std::FILE* err) {
   if (!choice.library.empty()) return FromLibrary(choice.library, choice.name, err);
   return FromFile(choice.file, err);

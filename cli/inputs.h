@@ -25,6 +25,11 @@ struct DefinitionChoice {
 
 // Declares --lib and --defn (each needs the other) on `app`, into `choice`.
 void DeclareLibraryOptions(CLI::App& app, DefinitionChoice& choice);
+// Declares the names after a command's options: DEFINITION (left out with
+// --lib) into `definition` and DATA... into `data`, with the help texts given.
+void DeclareNames(CLI::App& app, std::string& definition, std::vector<std::string>& data,
+                  const char* definitionHelp = "the definition file (.DFN; the extension may be left out); left out with --lib",
+                  const char* dataHelp = "the data files, one after the other; - reads standard input");
 
 // The definition read for a command, with what the report says of it.
 struct LoadedDefinition {

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <utility>
 
+#include "cli/inputs.h"
+#include "cli/messages.h"
+
 namespace cli {
 
 namespace {
@@ -77,6 +80,14 @@ bool TellReadFailure(const RecordReader& reader, const std::string& name, Progre
   std::fprintf(err, "vurnzem: %s: read error after record %ld: %s\n", name.c_str(), reader.recordNumber(),
                std::strerror(error));
   return true;
+}
+
+bool OpenDataOrTell(RecordReader& reader, const std::string& name, int in, Progress& progress, std::FILE* err) {
+  Fault why;
+  if (OpenData(reader, name, in, why)) return true;
+  progress.clear();
+  WriteFault(err, name, why);
+  return false;
 }
 
 }  // namespace cli

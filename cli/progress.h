@@ -59,4 +59,8 @@ class Progress {
 // system: the progress line goes, the error is told on `err`, and true.
 bool TellReadFailure(const RecordReader& reader, const std::string& name, Progress& progress, std::FILE* err);
 
+// Opens the data file `name` on `reader` ("-": the descriptor `in`); when it
+// cannot be read, the progress line goes, the fault is told on `err`, and false.
+bool OpenDataOrTell(RecordReader& reader, const std::string& name, int in, Progress& progress, std::FILE* err);
+
 }  // namespace cli

@@ -21,11 +21,7 @@ class VerifyCommand : public Command {
         "record types, have that record type's length, and hold a readable number in every\n"
         "numeric field. Lists each faulty record (\"FILE:RECORD: reason\"), then the records\n"
         "read per record type and the faulty records per reason.\n");
-    app.add_option("DEFINITION", definition_,
-                   "the definition file (.DFN; the extension may be left out); left out with --lib")
-        ->type_name("");
-    app.add_option("DATA", options_.data, "the data files, one after the other; - reads standard input")
-        ->type_name("");
+    DeclareNames(app, definition_, options_.data);
     DeclareLibraryOptions(app, options_.definition);
     app.add_flag("--json", options_.json,
                  "write one JSON document (docs/verify.schema.json) in place of the lines of text");

@@ -42,27 +42,8 @@ void NewRow(bool wroteSomething) {
   con::putch('\n');
 }
 
-// The acronyms of the heading: those whose column starts within the record
-// type's columns. Their cells' total width.
-int HeadingWidth(const RECTYPE& rt) {
-  int X = 1;
-  for (int j = 0; j < rt.Aused; ++j) {
-    const ACRONYM* a = AcronymAt(rt.Aid[j]);
-    if (!a) continue;
-    if (X > scrnWidth) break;
-    X += a->order;
-  }
-  return X - 1;
-}
-
-// The rows a heading takes: the blank row, the title, and the names (which
-// wrap at the screen's edge like any text).
-int HeadingRows(const RECTYPE* rt) {
-  if (!rt) return 2;
-  const int cells = HeadingWidth(*rt);
-  if (!wrap || cells == 0) return 3;
-  return 2 + (cells + screenRight - 1) / screenRight;
-}
+// The rows a heading takes: the blank row, the title, and the names.
+int HeadingRows(const RECTYPE* rt) { return rt ? 2 + HeadingNameRows(*rt, scrnWidth) : 2; }
 
 // The heading of a new record type: its label, and on the row below the name
 // of every acronym whose field starts within the record type's columns, each
@@ -104,7 +85,7 @@ std::string cells;
 std::string filled;  // 1 for a cell that a field or the record's rest fills
 
 std::size_t LayFields(const RECTYPE& rt, std::string_view record, int labelWidth) {
-  if (!record.empty() && record.back() == '\n') record.remove_suffix(1);
+  record = record.substr(0, RecordChars(record));
   std::string_view text = record.size() > static_cast<std::size_t>(labelWidth) ? record.substr(labelWidth)
                                                                               : std::string_view();
   const int width = screenRight;
@@ -175,7 +156,7 @@ bool ReadWriteFile(int lines) {
     int need;
     std::size_t shown = 0;
     if (!useDefn) {
-      need = RecordRows(record.size() - (!record.empty() && record.back() == '\n' ? 1 : 0));
+      need = RecordRows(RecordChars(record));
     } else {
       R = GetRT(*DefnActive, record, rectyp);
       rt = R < DefnActive->RTused ? RecTypeAt(DefnActive->RTid[R]) : nullptr;
@@ -186,7 +167,7 @@ bool ReadWriteFile(int lines) {
         shown = LayFields(*rt, record, R == DefnActive->RTnull ? 0 : 4);
         need += shown == 0 ? 1 : wrap ? 1 + static_cast<int>(shown / static_cast<std::size_t>(screenRight)) : 1;
       } else {
-        need += RecordRows(record.size() - (!record.empty() && record.back() == '\n' ? 1 : 0));
+        need += RecordRows(RecordChars(record));
       }
     }
     if (shownAny && count + need > lines) {

@@ -105,6 +105,23 @@ void PutBack(std::string_view record) {
 
 long RecordsTaken() { return dataReader.recordNumber() - (holding ? 1 : 0); }
 
+std::size_t RecordChars(std::string_view record) {
+  return record.size() - (!record.empty() && record.back() == '\n' ? 1 : 0);
+}
+
+int HeadingNameRows(const RECTYPE& rt, int columns) {
+  int X = 1;
+  for (int j = 0; j < rt.Aused; ++j) {
+    const ACRONYM* a = AcronymAt(rt.Aid[j]);
+    if (!a) continue;
+    if (X > columns) break;
+    X += a->order;
+  }
+  const int cells = X - 1;
+  if (!wrap || cells == 0) return 1;
+  return (cells + screenRight - 1) / screenRight;
+}
+
 int RecordRows(std::size_t chars) {
   const std::size_t width = screenRight > 0 ? static_cast<std::size_t>(screenRight) : 1;
   return wrap ? 1 + static_cast<int>(chars / width) : 1;
@@ -165,7 +182,7 @@ int GetFile(const char* title, FileNameText& name, char useFile) {
 }
 
 int cputText(std::string_view record) {
-  if (!record.empty() && record.back() == '\n') record.remove_suffix(1);
+  record = record.substr(0, RecordChars(record));
   const std::size_t width = screenRight > 0 ? static_cast<std::size_t>(screenRight) : 1;
   if (wrap) {
     for (const char c : record) con::putglyph(static_cast<unsigned char>(c));

@@ -6,6 +6,7 @@
 
 #include "lists/file_chooser.h"
 #include "store/data_file.h"
+#include "store/defn_store.h"
 
 // The file last displayed or verified, the last source and the last
 // destination of an export or import; offered again by the next pick list.
@@ -44,6 +45,13 @@ long RecordsTaken();
 // The rows cputText takes for a record of `chars` characters, its line end
 // not counted.
 int RecordRows(std::size_t chars);
+// A record's characters, its line end not counted.
+std::size_t RecordChars(std::string_view record);
+
+// The rows the names of a record type's heading take: every name whose cell
+// (its `order` columns) starts within `columns`; the cells wrap at the
+// screen's edge with wrap on, and are cut there to one row without it.
+int HeadingNameRows(const RECTYPE& rt, int columns);
 
 // Shows a record as read at the cursor of the current window, its bytes as
 // they stand (a control code as its glyph); with the edit-field wrap on the

@@ -42,23 +42,11 @@ RunPoll progress;
 // The rows a heading takes: for a run of records of no record type the blank
 // row and its line; for a record type the blank row, its line, its names
 // (wrapping at the screen's edge) and a blank row.
-int HeadingRows(const RECTYPE* rt) {
-  if (!rt) return 2;
-  int X = 1;
-  for (int j = 0; j < rt->Aused; ++j) {
-    const ACRONYM* a = AcronymAt(rt->Aid[j]);
-    if (!a) continue;
-    if (X > scrnWidth) break;
-    X += a->order;
-  }
-  const int cells = X - 1;
-  if (!wrap || cells == 0) return 4;
-  return 3 + (cells + screenRight - 1) / screenRight;
-}
+int HeadingRows(const RECTYPE* rt) { return rt ? 3 + HeadingNameRows(*rt, scrnWidth) : 2; }
 
 // The rows the reasons and the record take.
 int FailureRows(std::string_view record) {
-  const std::size_t chars = record.size() - (!record.empty() && record.back() == '\n' ? 1 : 0);
+  const std::size_t chars = RecordChars(record);
   switch (verdict.fault) {
     case RecordFault::unrecognised: return RecordRows(chars);
     case RecordFault::length: return 1 + RecordRows(chars);
