@@ -29,3 +29,6 @@ test: unit-test asan-test
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Further targets (benchmarks, fuzzing, installing), one file each.
+-include mk/*.mk
