@@ -74,6 +74,7 @@ int RunVerify(const VerifyOptions& options, const Io& io) {
   VerifyTally tally;
   tally.byRecordType.assign(static_cast<std::size_t>(defn.RTused), 0);
   Progress progress(io.err, io.errIsTerminal && !options.quiet);
+  const RecordChecker checker(defn);
   RecordVerdict verdict;
   RecordReader reader;
   int status = EXIT_PASS;
@@ -92,9 +93,9 @@ int RunVerify(const VerifyOptions& options, const Io& io) {
     progress.startFile(name);
     std::string_view record;
     while (reader.next(record)) {
-      CheckRecord(defn, record, verdict);
+      checker.check(record, verdict);
       const int r = verdict.rtPosition;
-      const RECTYPE* rt = r >= 0 && r < defn.RTused ? RecTypeAt(defn.RTid[r]) : nullptr;
+      const RECTYPE* rt = checker.recordType(r);
       if (rt) ++tally.byRecordType[static_cast<std::size_t>(r)];
       if (verdict.fault != RecordFault::none) {
         ++file.faulty;

@@ -4,7 +4,12 @@
 #include "store/record_check.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "store/number_scan.h"
 
@@ -113,4 +118,252 @@ RecordFault CheckRecord(const DEFN& defn, std::string_view record, RecordVerdict
     verdict.fault = bad ? RecordFault::fields : RecordFault::none;
   }
   return verdict.fault;
+}
+
+namespace {
+
+// The characters a number's text is made of, for the quick reading below.
+enum CharClass : std::uint8_t { OTHER, SPACE, DIGIT, SIGN, DOT, EXPONENT };
+
+struct CharClasses {
+  std::uint8_t of[256] = {};
+  constexpr CharClasses() {
+    for (int c = '\t'; c <= '\r'; ++c) of[c] = SPACE;
+    of[static_cast<unsigned char>(' ')] = SPACE;
+    for (int c = '0'; c <= '9'; ++c) of[c] = DIGIT;
+    of[static_cast<unsigned char>('+')] = of[static_cast<unsigned char>('-')] = SIGN;
+    of[static_cast<unsigned char>('.')] = DOT;
+    of[static_cast<unsigned char>('e')] = of[static_cast<unsigned char>('E')] = EXPONENT;
+  }
+};
+constexpr CharClasses CLASSES;
+
+inline std::uint8_t ClassOf(const unsigned char* p) { return CLASSES.of[*p]; }
+
+// "%d%s" reading exactly one item, as FieldIsGood judges it (a NUL byte is
+// neither blank, sign nor digit, so it fails here as there).
+inline bool IntegerIsGood(const unsigned char* p, const unsigned char* e, bool hasNull) {
+  while (p < e && ClassOf(p) == SPACE) ++p;
+  if (p == e) return !hasNull;
+  if (ClassOf(p) == SIGN) ++p;
+  const unsigned char* digits = p;
+  while (p < e && ClassOf(p) == DIGIT) ++p;
+  if (p == digits) return false;
+  while (p < e && ClassOf(p) == SPACE) ++p;
+  return p == e;
+}
+
+// The plain forms of a real number ("-12.5", "3.", ".5E+07", blanks around):
+// true when the field is one of them. Anything else, good or bad, is left to
+// FieldIsGood, which follows the library in all its forms.
+inline bool PlainRealIsGood(const unsigned char* p, const unsigned char* e) {
+  while (p < e && ClassOf(p) == SPACE) ++p;
+  if (p < e && ClassOf(p) == SIGN) ++p;
+  const unsigned char* digits = p;
+  while (p < e && ClassOf(p) == DIGIT) ++p;
+  std::ptrdiff_t mantissa = p - digits;
+  if (p < e && ClassOf(p) == DOT) {
+    ++p;
+    const unsigned char* fraction = p;
+    while (p < e && ClassOf(p) == DIGIT) ++p;
+    mantissa += p - fraction;
+  }
+  if (mantissa == 0) return false;
+  if (p < e && ClassOf(p) == EXPONENT) {
+    ++p;
+    if (p < e && ClassOf(p) == SIGN) ++p;
+    const unsigned char* exponent = p;
+    while (p < e && ClassOf(p) == DIGIT) ++p;
+    if (p == exponent) return false;
+  }
+  while (p < e && ClassOf(p) == SPACE) ++p;
+  return p == e;
+}
+
+#if defined(__SSE2__)
+// The same two readings sixteen characters at a time, for a field of at most
+// sixteen characters with sixteen readable bytes from its start: one bit per
+// character says what it is, and the runs of blanks and digits are counted
+// on the bits.
+struct Bits {
+  std::uint32_t space, digit, sign, dot, exponent;
+};
+
+inline Bits BitsOf(const unsigned char* p, std::uint32_t width, bool real) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i belowTab = _mm_sub_epi8(v, _mm_set1_epi8('\t'));
+  const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(belowTab, _mm_set1_epi8('\r' - '\t')), belowTab);
+  const __m128i blanks = _mm_or_si128(controls, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+  const __m128i belowZero = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+  const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(belowZero, _mm_set1_epi8(9)), belowZero);
+  const __m128i signs = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')), _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
+  const std::uint32_t in = (1u << width) - 1;
+  Bits b;
+  b.space = static_cast<std::uint32_t>(_mm_movemask_epi8(blanks)) & in;
+  b.digit = static_cast<std::uint32_t>(_mm_movemask_epi8(digits)) & in;
+  b.sign = static_cast<std::uint32_t>(_mm_movemask_epi8(signs)) & in;
+  if (real) {
+    const __m128i dots = _mm_cmpeq_epi8(v, _mm_set1_epi8('.'));
+    const __m128i es = _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('e'));
+    b.dot = static_cast<std::uint32_t>(_mm_movemask_epi8(dots)) & in;
+    b.exponent = static_cast<std::uint32_t>(_mm_movemask_epi8(es)) & in;
+  } else {
+    b.dot = b.exponent = 0;
+  }
+  return b;
+}
+
+// The characters of `mask` in a row from `at` on.
+inline std::uint32_t RunFrom(std::uint32_t mask, std::uint32_t at) {
+  return static_cast<std::uint32_t>(__builtin_ctz(~(mask >> at)));
+}
+
+// Whether everything from `at` to the field's end is blank.
+inline bool BlankFrom(const Bits& b, std::uint32_t in, std::uint32_t at) { return (b.space >> at) == (in >> at); }
+
+// 1 good, 0 bad, -1 not one of the plain forms (reals only: ask FieldIsGood).
+inline int IntegerBits(const Bits& b, std::uint32_t width, bool hasNull) {
+  const std::uint32_t in = (1u << width) - 1;
+  if (b.space == in) return !hasNull;
+  std::uint32_t at = RunFrom(b.space, 0);
+  at += (b.sign >> at) & 1;
+  const std::uint32_t digits = RunFrom(b.digit, at);
+  if (digits == 0) return 0;
+  return BlankFrom(b, in, at + digits);
+}
+
+inline int RealBits(const Bits& b, std::uint32_t width, bool hasNull) {
+  const std::uint32_t in = (1u << width) - 1;
+  if (b.space == in) return !hasNull;
+  std::uint32_t at = RunFrom(b.space, 0);
+  at += (b.sign >> at) & 1;
+  std::uint32_t mantissa = RunFrom(b.digit, at);
+  at += mantissa;
+  if ((b.dot >> at) & 1) {
+    const std::uint32_t fraction = RunFrom(b.digit, at + 1);
+    at += 1 + fraction;
+    mantissa += fraction;
+  }
+  if (mantissa == 0) return -1;
+  if ((b.exponent >> at) & 1) {
+    ++at;
+    at += (b.sign >> at) & 1;
+    const std::uint32_t digits = RunFrom(b.digit, at);
+    if (digits == 0) return -1;
+    at += digits;
+  }
+  return BlankFrom(b, in, at) ? 1 : -1;
+}
+#endif
+
+}  // namespace
+
+RecordChecker::RecordChecker(const DEFN& defn) {
+  const int used = defn.RTused > 0 ? defn.RTused : 0;
+  types_.resize(static_cast<std::size_t>(used));
+  for (int i = 0; i < used; ++i) {
+    Type& t = types_[static_cast<std::size_t>(i)];
+    const RECTYPE* rt = RecTypeAt(defn.RTid[i]);
+    t.rt = rt;
+    if (!rt) continue;
+    t.labelled = rt->rt.size() == 4;
+    if (t.labelled) std::memcpy(t.label, rt->rt.c_str(), 4);
+    t.length = rt->order;
+    t.labelWidth = i == defn.RTnull ? 0 : 4;
+    t.first = static_cast<std::uint32_t>(fields_.size());
+    // Fields are read only in records of the type's length; when its fields
+    // fill it exactly (as FormatWidths leaves them), each lies whole inside
+    // the record and is read where it stands.
+    long long at = t.labelWidth;
+    for (int j = 0; j < rt->Aused; ++j) {
+      const ACRONYM* a = AcronymAt(rt->Aid[j]);
+      if (!a) continue;
+      const long long width = a->fwidth > 0 ? a->fwidth : 0;
+      const char letter = a->format[0];
+      Kind kind;
+      switch (letter) {
+        case 'A':
+        case 'X': kind = Kind::never; break;  // placeholder: never stored
+        case 'I':
+        case 'L': kind = Kind::integer; break;
+        case 'F':
+        case 'D':
+        case 'E':
+        case 'G': kind = Kind::real; break;
+        default: kind = Kind::never; break;
+      }
+      const bool always = letter == 'A' || letter == 'X';
+      if (!always && at + width < t.length) {
+        fields_.push_back(Field{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(width), kind,
+                                a->null != BLANKVALUE, letter, a});
+      }
+      at += width;
+    }
+    t.end = static_cast<std::uint32_t>(fields_.size());
+    t.laidOut = at + 1 == t.length;
+    if (!t.laidOut) fields_.resize(t.first);
+  }
+  nullType_ = defn.RTnull >= 0 && defn.RTnull < used ? defn.RTnull : -1;
+}
+
+int RecordChecker::type(std::string_view record, char (&rectyp)[5]) const {
+  SetRectyp(rectyp, record);
+  if (record.size() >= 4) {
+    const int n = typeCount();
+    for (int i = 0; i < n; ++i) {
+      const Type& t = types_[static_cast<std::size_t>(i)];
+      if (t.labelled && std::memcmp(t.label, record.data(), 4) == 0) return i;
+    }
+  }
+  if (nullType_ >= 0) {
+    SetRectyp(rectyp, "null");
+    return nullType_;
+  }
+  return typeCount();
+}
+
+RecordFault RecordChecker::check(std::string_view record, RecordVerdict& verdict) const {
+  verdict.badCount = 0;
+  const int r = type(record, verdict.rectyp);
+  verdict.rtPosition = r;
+  const RECTYPE* rt = recordType(r);
+  if (!rt) return verdict.fault = RecordFault::unrecognised;
+  const Type& t = types_[static_cast<std::size_t>(r)];
+  if (static_cast<long long>(record.size()) != t.length) return verdict.fault = RecordFault::length;
+  if (!t.laidOut) {
+    const int bad = CheckFormat(*rt, record.substr(static_cast<std::size_t>(t.labelWidth)), t.labelWidth, verdict);
+    return verdict.fault = bad ? RecordFault::fields : RecordFault::none;
+  }
+  const unsigned char* base = reinterpret_cast<const unsigned char*>(record.data());
+  int bad = 0;
+  for (std::uint32_t k = t.first; k < t.end; ++k) {
+    const Field& f = fields_[k];
+    const unsigned char* p = base + f.start;
+    const unsigned char* e = p + f.width;
+    bool good;
+#if defined(__SSE2__)
+    if (f.width <= 16 && f.start + 16 <= record.size() && f.kind != Kind::never) {
+      const Bits b = BitsOf(p, f.width, f.kind == Kind::real);
+      const int verdict = f.kind == Kind::integer ? IntegerBits(b, f.width, f.hasNull) : RealBits(b, f.width, f.hasNull);
+      good = verdict >= 0 ? verdict == 1
+                          : FieldIsGood(f.letter, std::string_view(reinterpret_cast<const char*>(p), f.width), f.hasNull);
+    } else
+#endif
+    if (f.kind == Kind::integer) {
+      good = IntegerIsGood(p, e, f.hasNull);
+    } else if (f.kind == Kind::real) {
+      good = PlainRealIsGood(p, e) ||
+             FieldIsGood(f.letter, std::string_view(reinterpret_cast<const char*>(p), f.width), f.hasNull);
+    } else {
+      good = false;
+    }
+    if (!good) {
+      if (bad < MAXACROPERRT) {
+        verdict.bad[bad] = BadField{f.acronym, static_cast<int>(f.start), static_cast<int>(f.width)};
+        verdict.badCount = bad + 1;
+      }
+      ++bad;
+    }
+  }
+  return verdict.fault = bad ? RecordFault::fields : RecordFault::none;
 }

@@ -3,7 +3,9 @@
 // the format of every field. Plain results for the caller to draw or count;
 // nothing here allocates per record.
 #pragma once
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "store/defn_store.h"
 
@@ -66,3 +68,50 @@ int CheckFormat(const RECTYPE& rt, std::string_view fields, int labelWidth, Reco
 // record type's `order` (no field is then checked), or bad fields. Fills
 // `verdict` and returns its fault.
 RecordFault CheckRecord(const DEFN& defn, std::string_view record, RecordVerdict& verdict);
+
+// A definition's layout laid out once for checking many records: each
+// record type's label, length and numeric fields in one flat table, so a
+// record costs no look-up in the store. Judges every record exactly as
+// GetRT and CheckRecord do; built from the definition as it stands (its
+// widths worked out by FormatWidths), so build it afresh when the definition
+// changes. Its acronyms are the store's: it must not outlive them.
+class RecordChecker {
+ public:
+  explicit RecordChecker(const DEFN& defn);
+
+  // As GetRT.
+  int type(std::string_view record, char (&rectyp)[5]) const;
+  // As CheckRecord.
+  RecordFault check(std::string_view record, RecordVerdict& verdict) const;
+  // The definition's record types (defn.RTused): the value of type() for a
+  // record of none.
+  int typeCount() const { return static_cast<int>(types_.size()); }
+  // The record type at a position type() gives, or nullptr.
+  const RECTYPE* recordType(int position) const {
+    return position >= 0 && position < typeCount() ? types_[static_cast<std::size_t>(position)].rt : nullptr;
+  }
+
+ private:
+  enum class Kind : std::uint8_t { integer, real, never };
+  struct Field {
+    std::uint32_t start;  // in the record, label included
+    std::uint32_t width;
+    Kind kind;
+    bool hasNull;
+    char letter;
+    const ACRONYM* acronym;
+  };
+  struct Type {
+    const RECTYPE* rt = nullptr;
+    char label[4] = {};
+    bool labelled = false;      // a four-character label a record can match
+    long long length = 0;       // the record length it takes, line end counted
+    int labelWidth = 4;         // 0 for the null record type
+    bool laidOut = false;       // its fields fill it exactly: read from fields_
+    std::uint32_t first = 0;    // its numeric fields in fields_
+    std::uint32_t end = 0;
+  };
+  std::vector<Type> types_;
+  std::vector<Field> fields_;
+  int nullType_ = -1;
+};
