@@ -1,5 +1,6 @@
 #include "cli/verify_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "cli/progress.h"
 #include "cli/verify_report.h"
 #include "store/data_file.h"
+#include "store/file_check.h"
 #include "store/record_check.h"
 
 namespace cli {
@@ -30,6 +32,9 @@ class VerifyCommand : public Command {
         ->check(CLI::NonNegativeNumber)
         ->option_text("N");
     app.add_flag("-q,--quiet", options_.quiet, "no progress on standard error");
+    app.add_option("-j,--jobs", options_.jobs, "check with N threads; default: every core")
+        ->check(CLI::PositiveNumber)
+        ->option_text("N");
     app.footer(
         "Exit status: 0 when every record passes, 1 when any fails, 2 for bad usage and for\n"
         "files that cannot be read.");
@@ -75,7 +80,7 @@ int RunVerify(const VerifyOptions& options, const Io& io) {
   tally.byRecordType.assign(static_cast<std::size_t>(defn.RTused), 0);
   Progress progress(io.err, io.errIsTerminal && !options.quiet);
   const RecordChecker checker(defn);
-  RecordVerdict verdict;
+  const int threads = options.jobs > 0 ? options.jobs : DefaultCheckThreads();
   RecordReader reader;
   int status = EXIT_PASS;
   for (const std::string& name : options.data) {
@@ -91,39 +96,38 @@ int RunVerify(const VerifyOptions& options, const Io& io) {
       continue;
     }
     progress.startFile(name);
-    std::string_view record;
-    while (reader.next(record)) {
-      checker.check(record, verdict);
-      const int r = verdict.rtPosition;
-      const RECTYPE* rt = checker.recordType(r);
-      if (rt) ++tally.byRecordType[static_cast<std::size_t>(r)];
-      if (verdict.fault != RecordFault::none) {
-        ++file.faulty;
-        switch (verdict.fault) {
-          case RecordFault::unrecognised: ++tally.unrecognised; break;
-          case RecordFault::length: ++tally.wrongLength; break;
-          case RecordFault::fields:
-            ++tally.badFieldRecords;
-            tally.badFields += verdict.badCount;
-            break;
-          case RecordFault::none: break;
-        }
-        if (options.maxErrors < 0 || tally.listed < options.maxErrors) {
-          progress.clear();
-          report->fault({name, reader.recordNumber(), reader.recordOffset(), record, &verdict, rt});
-          ++tally.listed;
-        } else {
-          tally.partial = true;
-        }
+    // The faulty records go to the report as they come, in record order.
+    struct Listing : CheckListener {
+      Listing(VerifyReport& report, Progress& shown, const RecordChecker& checker, const std::string& name)
+          : report(report), shown(shown), checker(checker), name(name) {}
+      void faulty(long number, std::uint64_t offset, std::string_view record, const RecordVerdict& verdict) override {
+        shown.clear();
+        report.fault({name, number, offset, record, &verdict, checker.recordType(verdict.rtPosition)});
       }
-      progress.update(reader.bytesRead(), reader.recordNumber());
-    }
-    const int err = errno;
-    file.records = reader.recordNumber();
-    file.bytes = reader.bytesRead();
-    if (reader.failed()) {
+      void progress(std::uint64_t bytes, long records) override { shown.update(bytes, records); }
+      VerifyReport& report;
+      Progress& shown;
+      const RecordChecker& checker;
+      const std::string& name;
+    } listing(*report, progress, checker, name);
+    const long long room = options.maxErrors < 0 ? -1 : std::max(0LL, options.maxErrors - tally.listed);
+    std::uint64_t size = 0;
+    const CheckCounts counts = name != "-" && reader.regularFile(size)
+                                   ? CheckFile(checker, reader.descriptor(), size, threads, room, listing)
+                                   : CheckRecords(checker, reader, room, listing);
+    for (std::size_t i = 0; i < tally.byRecordType.size(); ++i) tally.byRecordType[i] += counts.byType[i];
+    tally.unrecognised += counts.unrecognised;
+    tally.wrongLength += counts.wrongLength;
+    tally.badFieldRecords += counts.badFieldRecords;
+    tally.badFields += counts.badFields;
+    tally.listed += counts.listed;
+    if (counts.faulty() > counts.listed) tally.partial = true;
+    file.faulty = counts.faulty();
+    file.records = counts.records;
+    file.bytes = counts.bytes;
+    if (counts.failed) {
       progress.clear();
-      file.error = "read error after record " + std::to_string(file.records) + ": " + std::strerror(err);
+      file.error = "read error after record " + std::to_string(file.records) + ": " + std::strerror(counts.error);
       std::fprintf(io.err, "vurnzem: %s: %s\n", name.c_str(), file.error.c_str());
       status = EXIT_TROUBLE;
     }

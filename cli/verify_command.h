@@ -19,6 +19,7 @@ struct VerifyOptions {
   bool json = false;
   long long maxErrors = -1;  // the most faulty records listed; -1 for all
   bool quiet = false;        // no progress
+  int jobs = 0;              // threads checking a regular file; 0 for one per core
 };
 
 // The run itself, once the options are read: the exit status (EXIT_PASS,

@@ -37,6 +37,7 @@ void RecordReader::close() {
   if (fd_ >= 0 && ownsFd_) ::close(fd_);
   fd_ = -1;
   ownsFd_ = true;
+  positioned_ = false;
   delete[] buffer_;
   buffer_ = nullptr;
   size_ = at_ = 0;
@@ -95,6 +96,31 @@ void RecordReader::openStream(int fd, std::string name) {
   eof_ = false;
 }
 
+void RecordReader::openAt(int fd, std::uint64_t from, std::string name) {
+  if (fd_ >= 0 && ownsFd_) ::close(fd_);
+  failed_ = false;
+  recordNumber_ = 0;
+  consumed_ = recordOffset_ = from;
+  path_ = std::move(name);
+  if (!buffer_) {
+    buffer_ = new (std::nothrow) char[CARRY + block_];
+    CheckRAM(buffer_);
+  }
+  fd_ = fd;
+  ownsFd_ = false;
+  positioned_ = true;
+  position_ = from;
+  size_ = at_ = CARRY;
+  eof_ = false;
+}
+
+bool RecordReader::regularFile(std::uint64_t& size) const {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  size = static_cast<std::uint64_t>(st.st_size);
+  return true;
+}
+
 // Moves what is left of the block into the carry room and reads the next
 // block behind it. False on an error of the system.
 bool RecordReader::fill() {
@@ -103,9 +129,11 @@ bool RecordReader::fill() {
   at_ = CARRY - left;
   size_ = CARRY;
   for (;;) {
-    const ssize_t n = ::read(fd_, buffer_ + CARRY, block_);
+    const ssize_t n = positioned_ ? ::pread(fd_, buffer_ + CARRY, block_, static_cast<off_t>(position_))
+                                  : ::read(fd_, buffer_ + CARRY, block_);
     if (n > 0) {
       size_ += static_cast<std::size_t>(n);
+      position_ += static_cast<std::uint64_t>(n);
       return true;
     }
     if (n == 0) {

@@ -45,6 +45,13 @@ class RecordReader {
   // "-". `name` is what path() then gives. The descriptor is not closed by
   // close(); closing whatever was open before goes as for open().
   void openStream(int fd, std::string name);
+  // Reads the regular file open as `fd` from byte `from` on, by position
+  // (pread), so that several readers can share one descriptor: records are
+  // numbered from 1 there, their offsets counted from the file's start. The
+  // descriptor is not closed by close(); the buffer of an earlier file is
+  // kept for this one. From a line start, the records are those one reading
+  // from the file's start gives from there on.
+  void openAt(int fd, std::uint64_t from, std::string name);
   // Closes the file and releases the buffer; the last view handed out goes
   // with it.
   void close();
@@ -73,6 +80,10 @@ class RecordReader {
   bool failed() const { return failed_; }
   // The path opened (after the case-blind look-up).
   const std::string& path() const { return path_; }
+  // The descriptor read, and whether it is a regular file that can be read
+  // by position (opened by open(), or a stream that is one), with its size.
+  int descriptor() const { return fd_; }
+  bool regularFile(std::uint64_t& size) const;
 
  private:
   bool fill();
@@ -84,6 +95,8 @@ class RecordReader {
   std::size_t block_;
   int fd_ = -1;
   bool ownsFd_ = true;
+  bool positioned_ = false;   // read by pread from position_
+  std::uint64_t position_ = 0;
   std::string path_;
   char* buffer_ = nullptr;
   std::size_t size_ = 0;    // end of the bytes read (an index into buffer_)
