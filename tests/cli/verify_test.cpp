@@ -9,6 +9,7 @@
 
 #include "cli_fixture.h"
 #include "store/defn_format.h"
+#include "store/file_check.h"
 #include "store/defn_store.h"
 #include "store/library_format.h"
 
@@ -346,3 +347,37 @@ TEST_F(VerifyTest, OnlyKnownCommandsAreCommands) {
   const std::string help = cli::CommandsHelp();
   EXPECT_NE(help.find("  vurnzem verify [OPTIONS] DEFINITION.DFN DATA...\n"), std::string::npos) << help;
 }
+
+namespace {
+
+// Files of several pieces, checked on several threads: the report is that
+// of one thread to the byte, in text and in JSON, with the listing cut short
+// across files too.
+TEST_F(VerifyTest, EveryCoreGivesTheReportOfOneThread) {
+  tmp.put("LAB.DFN", kLabelledDfn);
+  std::string block;
+  for (int i = 0; i < 2000; ++i) block += "SURV     1    512.25\n";
+  block += kMixed;
+  std::string big;
+  while (big.size() < 3 * CHECK_PIECE) big += block;
+  tmp.put("a.ZEM", big);
+  tmp.put("b.ZEM", big.substr(0, big.size() - 5));
+  for (const std::vector<std::string>& extra :
+       {std::vector<std::string>{}, {"--json"}, {"--max-errors", "700"}, {"--json", "--max-errors", "3"}}) {
+    std::vector<std::string> one = {"verify", "--jobs", "1"};
+    one.insert(one.end(), extra.begin(), extra.end());
+    one.insert(one.end(), {"LAB.DFN", "a.ZEM", "b.ZEM"});
+    const Result want = Run(one);
+    ASSERT_EQ(want.status, cli::EXIT_FAULTY);
+    for (const char* jobs : {"3", "16"}) {
+      std::vector<std::string> many = one;
+      many[2] = jobs;
+      const Result got = Run(many);
+      EXPECT_EQ(got.status, want.status);
+      EXPECT_EQ(got.out, want.out) << jobs << " jobs";
+      EXPECT_EQ(got.err, want.err);
+    }
+  }
+}
+
+}  // namespace
