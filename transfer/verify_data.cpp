@@ -1,5 +1,6 @@
 #include "transfer/verify_data.h"
 
+#include <memory>
 #include <string_view>
 
 #include "include/module_reset.h"
@@ -23,6 +24,8 @@ int Nlines = 1;
 bool atEnd = false;
 bool stopped = false;
 RecordVerdict verdict;
+// The active definition laid out for the run.
+std::unique_ptr<RecordChecker> checker;
 
 // The rows of a page.
 int PageRows() { return screenBottom - 5; }
@@ -33,6 +36,7 @@ void Reset() {
   atEnd = false;
   stopped = false;
   verdict = RecordVerdict();
+  checker.reset();
 }
 const ResetRegistration registered{ResetLayer::transfer, Reset};
 
@@ -132,6 +136,7 @@ void ShowFailure(std::string_view record) {
 }  // namespace
 
 bool ReadVerifyFile(int& lines) {
+  FollowTerminal(0, RecordsTaken(), false);
   Nlines = 1;
   bool shownAny = false;
   std::string_view record;
@@ -140,7 +145,10 @@ bool ReadVerifyFile(int& lines) {
       atEnd = true;
       break;
     }
-    CheckRecord(*DefnActive, record, verdict);
+    if (checker)
+      checker->check(record, verdict);
+    else
+      CheckRecord(*DefnActive, record, verdict);
     const int R = verdict.rtPosition;
     const bool changed = R != displayRT;
     const bool failed = verdict.fault != RecordFault::none;
@@ -148,6 +156,7 @@ bool ReadVerifyFile(int& lines) {
       // A good record draws nothing.
       if (progress.due(dataReader.recordNumber())) {
         ShowRecordCount(dataReader.recordNumber(), false);
+        FollowTerminal(0, dataReader.recordNumber(), false);
         if (progress.escPressed()) {
           stopped = true;
           break;
@@ -185,9 +194,11 @@ bool ReadVerifyFile(int& lines) {
 void VerifyData() {
   if (GetFile("Verification file", dataname, ' ') != 1) return;
   FormatWidths();
+  checker = std::make_unique<RecordChecker>(*DefnActive);
   displayRT = -1;
   atEnd = stopped = false;
   int lines = 0;
+  const TransferScreen screen;
   ClearTick(0, 15, 0);
   ShowFileRow(dataname);
   for (;;) {
@@ -197,7 +208,8 @@ void VerifyData() {
     // Another key rings the bell and waits for the next: it changes nothing.
     int key, scan;
     for (;;) {
-      key = kbd::getch();
+      bool followed = false;
+      key = PageKey(0, RecordsTaken(), atEnd, followed);
       scan = key == kbd::EXTENDED_PREFIX ? kbd::getch() : -1;
       if (atEnd || key == kbd::ESC || key == kbd::ENTER || scan == kbd::PGDN || scan == kbd::END ||
           scan == kbd::DOWN)
@@ -214,4 +226,5 @@ void VerifyData() {
   }
   ReportReadFailure();
   dataReader.close();
+  checker.reset();
 }
