@@ -4,9 +4,12 @@
 // conversion; whatever happens, the field takes exactly its width.
 #include "store/value_output.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "include/vurnzem.h"
 #include "include/c_locale.h"
@@ -82,6 +85,29 @@ bool ReadInteger(std::string_view f, Value& v) {
   return true;
 }
 
+// A number's text in its plain decimal form, as from_chars reads it once
+// a leading "+" is left out: a sign, digits with a point among them or not
+// (one digit at least), and an exponent with its digits or none.
+bool IsPlainDecimal(std::string_view t) {
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < t.size() && numscan::IsDigit(t[i])) ++i, ++digits;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && numscan::IsDigit(t[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    const std::size_t from = i;
+    while (i < t.size() && numscan::IsDigit(t[i])) ++i;
+    if (i == from) return false;
+  }
+  return i == t.size();
+}
+
 // "%le": a real number after white space, what follows ignored. The
 // characters the library would collect are converted by strtod, as the
 // library converts them; a text too long for the stack is converted at the
@@ -91,6 +117,17 @@ bool ReadReal(std::string_view f, Value& v, std::string& out) {
   const std::size_t end = numscan::ScanReal(f, i);
   if (end == NONE) return false;
   const std::string_view text = f.substr(i, end - i);
+  if (IsPlainDecimal(text)) {
+    // The plain decimal forms convert alike without the library's locale
+    // and its slower conversion; one out of range goes the library's way.
+    const char* from = text.data() + (text[0] == '+');
+    const auto [ptr, ec] = std::from_chars(from, text.data() + text.size(), v.real);
+    if (ec == std::errc() && ptr == text.data() + text.size()) {
+      v.integer = false;
+      return true;
+    }
+  }
+  const CLocale c;
   char buf[256];
   const std::size_t mark = out.size();
   const char* p = buf;
@@ -109,6 +146,25 @@ bool ReadReal(std::string_view f, Value& v, std::string& out) {
   if (!read) return false;
   v.integer = false;
   v.real = x;
+  return true;
+}
+
+// A real conversion ("%12.3lf", "%14.6le", "%8lf") as to_chars takes it:
+// fixed or scientific, and the decimals (6 when none are written).
+bool RealConversion(const char* conversion, std::chars_format& form, int& decimals) {
+  const char* p = conversion + 1;
+  while (numscan::IsDigit(*p)) ++p;
+  decimals = 6;
+  if (*p == '.') {
+    ++p;
+    decimals = 0;
+    while (numscan::IsDigit(*p)) {
+      decimals = decimals * 10 + (*p - '0');
+      if (decimals > 400) return false;
+      ++p;
+    }
+  }
+  form = p[1] == 'e' ? std::chars_format::scientific : std::chars_format::fixed;
   return true;
 }
 
@@ -133,6 +189,29 @@ bool IsConversionFor(const char* conversion, Kind kind) {
 // printed straight into `out`.
 template <class Number>
 int Print(const char* conversion, Number value, std::size_t width, std::string& out) {
+  // The library's print conversion, spelt out with to_chars, which writes
+  // the same digits (each rounded to nearest, halves to even) without the
+  // locale and far faster; what it cannot do goes to the library.
+  {
+    char quick[448];
+    std::to_chars_result r{nullptr, std::errc::value_too_large};
+    if constexpr (std::is_integral_v<Number>) {
+      r = std::to_chars(quick, quick + sizeof quick, value);
+    } else {
+      std::chars_format form;
+      int decimals;
+      if (std::isfinite(value) && RealConversion(conversion, form, decimals))
+        r = std::to_chars(quick, quick + sizeof quick, value, form, decimals);
+    }
+    if (r.ec == std::errc()) {
+      const std::size_t len = static_cast<std::size_t>(r.ptr - quick);
+      if (len > width) return Stars(width, out);
+      out.append(width - len, ' ');
+      out.append(quick, len);
+      return VALUE_GOOD;
+    }
+  }
+  const CLocale c;
   char buf[512];
   const int n = std::snprintf(buf, sizeof buf, conversion, value);
   if (n < 0 || static_cast<std::size_t>(n) > width) return Stars(width, out);
@@ -203,7 +282,6 @@ int outValue(const ACRONYM& source, const ACRONYM& dest, std::string_view record
   Kind kind = KindOf(from);
   if (kind == Kind::none) kind = KindOf(to);
   if (kind == Kind::none || KindOf(to) == Kind::none) return Blanks(width, out);
-  const CLocale c;
   Value value;
   const bool read = kind == Kind::integer ? ReadInteger(field, value) : ReadReal(field, value, out);
   if (!read) return Blanks(width, out);
@@ -216,7 +294,6 @@ void OutNull(const ACRONYM& dest, std::string& out) {
     out.append(width, ' ');
     return;
   }
-  const CLocale c;
   Value value;
   value.real = dest.null;
   WriteValue(dest, value, out);

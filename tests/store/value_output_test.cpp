@@ -308,6 +308,47 @@ TEST_F(ValueOutputTest, ReadsAndWritesAsTheLibrary) {
   }
 }
 
+// Numbers in their plain forms, with many digits and halves that fall on a
+// decimal kept or dropped, into real fields of every precision from none to
+// many: the digits the library prints, rounding included.
+TEST_F(ValueOutputTest, RoundsPlainNumbersAsTheLibrary) {
+  ACRONYM* text = AddAcro(src, "TEXT", "A24");
+  std::vector<ACRONYM*> dests;
+  for (const char* format : {"F24.0", "F24.1", "F24.2", "F24.3", "F24.7", "F24.12", "E24.0", "E24.1",
+                             "E24.3", "E24.9", "E24.16", "D24.5", "G24.4", "I24"})
+    dests.push_back(AddAcro(dst, format, format));
+  FormatWidths();
+  std::mt19937_64 rng(4711);
+  std::string out;
+  for (int n = 0; n < 40000; ++n) {
+    std::string field;
+    if (rng() % 2) field += rng() % 2 ? '-' : '+';
+    const int whole = static_cast<int>(rng() % 12);
+    for (int i = 0; i < whole; ++i) field += static_cast<char>('0' + rng() % 10);
+    if (rng() % 4) {
+      field += '.';
+      const int fraction = static_cast<int>(rng() % 10);
+      for (int i = 0; i < fraction; ++i) field += static_cast<char>('0' + rng() % 10);
+      if (rng() % 3 == 0) field += '5';  // a half, often exact in binary
+    }
+    if (rng() % 5 == 0) field += "e" + std::to_string(static_cast<int>(rng() % 60) - 30);
+    if (field.size() > 24) field.resize(24);
+    field.resize(24, ' ');
+    const std::string record = std::string(static_cast<std::size_t>(text->fstart), 'x') + field + "\n";
+    for (const ACRONYM* to : dests) {
+      out.clear();
+      outValue(*text, *to, record, out);
+      const bool integer = to->format[0] == 'I';
+      const std::string library = AsTheLibrary(field, integer, false, to->Cformat.c_str(), to->fwidth);
+      if (out != library) {
+        ADD_FAILURE() << casenames::Quoted(field) << " into " << to->format.c_str() << ": "
+                      << casenames::Quoted(out) << ", the library writes " << casenames::Quoted(library);
+        return;
+      }
+    }
+  }
+}
+
 // --- the null value of a field without a source ---
 
 struct NullCase {
