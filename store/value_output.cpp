@@ -58,12 +58,151 @@ std::string_view SourceField(const ACRONYM& a, std::string_view record) {
   return record.substr(from, Width(a));
 }
 
+// A number of at most 15 significant digits, written in plain decimal: any
+// such text is the nearest double's shortest form, so the double's digits
+// rounded to fewer places are the text's digits rounded there, except on a
+// decimal half, where the double may lie either side. Printed straight from
+// the text, these are what the library prints of the double.
+struct Decimal {
+  bool negative = false;
+  char digit[15] = {};  // the significant digits, no leading or trailing zeros
+  int count = 0;        // 0 for zero
+  int point = 0;        // the value is 0.digit... times ten to the point
+};
+
+constexpr int EXACT_DIGITS = 15;
+
+bool ReadDecimal(std::string_view t, Decimal& d) {
+  std::size_t i = 0;
+  d = Decimal();
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) d.negative = t[i++] == '-';
+  bool seenPoint = false, seenDigit = false;
+  int zeros = 0;  // zeros held back: they count only when a digit follows
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '.') {
+      seenPoint = true;
+      continue;
+    }
+    if (!numscan::IsDigit(c)) break;
+    if (c == '0' && !seenDigit) {
+      if (seenPoint) --d.point;
+      continue;
+    }
+    if (!seenPoint) ++d.point;
+    if (c == '0') {
+      ++zeros;
+      continue;
+    }
+    if (d.count + zeros + 1 > EXACT_DIGITS) return false;
+    while (zeros) d.digit[d.count++] = '0', --zeros;
+    d.digit[d.count++] = c;
+    seenDigit = true;
+  }
+  if (i < t.size()) {  // the exponent
+    ++i;
+    bool minus = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) minus = t[i++] == '-';
+    int e = 0;
+    for (; i < t.size(); ++i) {
+      e = e * 10 + (t[i] - '0');
+      if (e > 290) return false;
+    }
+    d.point += minus ? -e : e;
+  }
+  if (d.count == 0) d.point = 0;
+  return d.point > -290 && d.point < 290;
+}
+
+// Rounds the digits to the first `keep` of them (to nearest; a half is left
+// to the library): false for a half. A carry out of the first digit makes
+// the digits "1" and moves the point.
+bool RoundDigits(Decimal& d, int keep) {
+  if (keep >= d.count) return true;
+  if (keep < 0) {  // below a half of the last place kept
+    d.count = 0;
+    return true;
+  }
+  const char first = d.digit[keep];
+  if (first == '5' && d.count == keep + 1) return false;
+  d.count = keep;
+  if (first < '5') return true;
+  int k = keep - 1;
+  while (k >= 0 && d.digit[k] == '9') --k;
+  if (k < 0) {
+    d.digit[0] = '1';
+    d.count = 1;
+    ++d.point;
+  } else {
+    ++d.digit[k];
+    d.count = k + 1;
+  }
+  return true;
+}
+
+// "%.Nf": -1 when the text cannot say it exactly.
+int FixedText(Decimal d, int decimals, char* out) {
+  const int whole = d.point > 0 ? d.point : 0;
+  const int fraction = d.count - d.point > 0 ? d.count - d.point : 0;
+  if (whole + (fraction > decimals ? fraction : decimals) > EXACT_DIGITS) return -1;
+  if (!RoundDigits(d, d.point + decimals)) return -1;
+  if (d.count == 0) d.point = 0;
+  char* p = out;
+  if (d.negative) *p++ = '-';
+  auto digitAt = [&](int k) { return k >= 0 && k < d.count ? d.digit[k] : '0'; };
+  if (d.point <= 0) {
+    *p++ = '0';
+  } else {
+    for (int k = 0; k < d.point; ++k) *p++ = digitAt(k);
+  }
+  if (decimals > 0) {
+    *p++ = '.';
+    for (int k = 0; k < decimals; ++k) *p++ = digitAt(d.point + k);
+  }
+  return static_cast<int>(p - out);
+}
+
+// "%.Ne": -1 when the text cannot say it exactly.
+int ScientificText(Decimal d, int decimals, char* out) {
+  if ((d.count > decimals + 1 ? d.count : decimals + 1) > EXACT_DIGITS) return -1;
+  if (!RoundDigits(d, decimals + 1)) return -1;
+  char* p = out;
+  if (d.negative) *p++ = '-';
+  const int exponent = d.count ? d.point - 1 : 0;
+  auto digitAt = [&](int k) { return k < d.count ? d.digit[k] : '0'; };
+  *p++ = digitAt(0);
+  if (decimals > 0) {
+    *p++ = '.';
+    for (int k = 1; k <= decimals; ++k) *p++ = digitAt(k);
+  }
+  *p++ = 'e';
+  *p++ = exponent < 0 ? '-' : '+';
+  const int e = exponent < 0 ? -exponent : exponent;
+  if (e >= 100) *p++ = static_cast<char>('0' + e / 100);
+  *p++ = static_cast<char>('0' + e / 10 % 10);
+  *p++ = static_cast<char>('0' + e % 10);
+  return static_cast<int>(p - out);
+}
+
 // A value read from a field.
 struct Value {
   bool integer = false;
   long whole = 0;  // when integer: within the 32-bit range
   double real = 0;
+  std::string_view text;  // a real's plain decimal text, when it was one
+  // A real read from a plain decimal text of few enough digits: its digits,
+  // `real` not yet worked out (see Settle).
+  bool pending = false;
+  Decimal decimal;
 };
+
+// Works out a pending real from its text.
+void Settle(Value& v, std::string_view text) {
+  if (!v.pending) return;
+  const char* from = text.data() + (text[0] == '+');
+  std::from_chars(from, text.data() + text.size(), v.real);  // few digits: never out of range
+  v.pending = false;
+}
 
 // "%D": a 32-bit integer after white space, what follows ignored. False when
 // the field holds none, or one outside the 32-bit range.
@@ -118,14 +257,19 @@ bool ReadReal(std::string_view f, Value& v, std::string& out) {
   if (end == NONE) return false;
   const std::string_view text = f.substr(i, end - i);
   if (IsPlainDecimal(text)) {
+    v.integer = false;
+    // Few digits: printed from the text itself when it can be, worked out
+    // only when it cannot.
+    if (ReadDecimal(text, v.decimal)) {
+      v.pending = true;
+      v.text = text;
+      return true;
+    }
     // The plain decimal forms convert alike without the library's locale
     // and its slower conversion; one out of range goes the library's way.
     const char* from = text.data() + (text[0] == '+');
     const auto [ptr, ec] = std::from_chars(from, text.data() + text.size(), v.real);
-    if (ec == std::errc() && ptr == text.data() + text.size()) {
-      v.integer = false;
-      return true;
-    }
+    if (ec == std::errc() && ptr == text.data() + text.size()) return true;
   }
   const CLocale c;
   char buf[256];
@@ -230,13 +374,35 @@ int Print(const char* conversion, Number value, std::size_t width, std::string& 
 
 // Appends `value` as `dest` writes it: an integer field as a 32-bit integer
 // (a real truncated toward zero), a real field as a real.
-int WriteValue(const ACRONYM& dest, const Value& value, std::string& out) {
+int WriteValue(const ACRONYM& dest, Value value, std::string& out) {
   const std::size_t width = Width(dest);
   const Kind kind = KindOf(dest.format[0]);
   const char* conversion = dest.Cformat.c_str();
   if (kind == Kind::none || !IsConversionFor(conversion, kind)) return Stars(width, out);
-  if (kind == Kind::real)
+  if (kind == Kind::real) {
+    if (value.integer) {
+      char digits[16];
+      value.pending = ReadDecimal(
+          std::string_view(digits, std::to_chars(digits, digits + sizeof digits, value.whole).ptr), value.decimal);
+    }
+    std::chars_format form;
+    int decimals;
+    char buf[48];
+    if (value.pending && RealConversion(conversion, form, decimals)) {
+      const Decimal& d = value.decimal;
+      const int n = form == std::chars_format::fixed ? FixedText(d, decimals, buf) : ScientificText(d, decimals, buf);
+      if (n >= 0) {
+        const std::size_t len = static_cast<std::size_t>(n);
+        if (len > width) return Stars(width, out);
+        out.append(width - len, ' ');
+        out.append(buf, len);
+        return VALUE_GOOD;
+      }
+    }
+    Settle(value, value.text);
     return Print(conversion, value.integer ? static_cast<double>(value.whole) : value.real, width, out);
+  }
+  Settle(value, value.text);
   long whole = value.whole;
   if (!value.integer) {
     // Written this way round a NaN fails too.
