@@ -113,7 +113,7 @@ CheckCounts CheckRecords(const RecordChecker& checker, RecordReader& reader, lon
       }
     }
     Count(counts, checker, verdict);
-    if ((reader.recordNumber() & 4095) == 0) listener.progress(reader.bytesRead() - start, reader.recordNumber());
+    listener.progress(reader.bytesRead() - start, reader.recordNumber());
   }
   counts.error = errno;
   counts.records = reader.recordNumber();

@@ -35,7 +35,8 @@ class CheckListener {
   // A faulty record: its number (from 1) and offset in the file, the record
   // as the reader gave it, and the verdict. Valid during the call only.
   virtual void faulty(long number, std::uint64_t offset, std::string_view record, const RecordVerdict& verdict) = 0;
-  // Now and then: the bytes and records checked so far.
+  // After each record (one pass) or each piece (several threads): the bytes
+  // and records checked so far.
   virtual void progress(std::uint64_t /*bytes*/, long /*records*/) {}
 };
 

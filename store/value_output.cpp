@@ -199,9 +199,10 @@ struct Value {
 // Works out a pending real from its text.
 void Settle(Value& v, std::string_view text) {
   if (!v.pending) return;
+  v.pending = false;
+  if (v.integer) return;  // its digits came from `whole`
   const char* from = text.data() + (text[0] == '+');
   std::from_chars(from, text.data() + text.size(), v.real);  // few digits: never out of range
-  v.pending = false;
 }
 
 // "%D": a 32-bit integer after white space, what follows ignored. False when

@@ -313,9 +313,10 @@ TEST_F(ValueOutputTest, ReadsAndWritesAsTheLibrary) {
 // many: the digits the library prints, rounding included.
 TEST_F(ValueOutputTest, RoundsPlainNumbersAsTheLibrary) {
   ACRONYM* text = AddAcro(src, "TEXT", "A24");
+  ACRONYM* integral = AddAcro(src, "WHOLE", "I24");
   std::vector<ACRONYM*> dests;
-  for (const char* format : {"F24.0", "F24.1", "F24.2", "F24.3", "F24.7", "F24.12", "E24.0", "E24.1",
-                             "E24.3", "E24.9", "E24.16", "D24.5", "G24.4", "I24"})
+  for (const char* format : {"F24.0", "F24.1", "F24.2", "F24.3", "F24.7", "F24.12", "F30.20", "E24.0",
+                             "E24.1", "E24.3", "E24.9", "E24.16", "D24.5", "G24.4", "I24"})
     dests.push_back(AddAcro(dst, format, format));
   FormatWidths();
   std::mt19937_64 rng(4711);
@@ -334,7 +335,7 @@ TEST_F(ValueOutputTest, RoundsPlainNumbersAsTheLibrary) {
     if (rng() % 5 == 0) field += "e" + std::to_string(static_cast<int>(rng() % 60) - 30);
     if (field.size() > 24) field.resize(24);
     field.resize(24, ' ');
-    const std::string record = std::string(static_cast<std::size_t>(text->fstart), 'x') + field + "\n";
+    const std::string record = std::string(static_cast<std::size_t>(text->fstart), 'x') + field + field + "\n";
     for (const ACRONYM* to : dests) {
       out.clear();
       outValue(*text, *to, record, out);
@@ -343,6 +344,24 @@ TEST_F(ValueOutputTest, RoundsPlainNumbersAsTheLibrary) {
       if (out != library) {
         ADD_FAILURE() << casenames::Quoted(field) << " into " << to->format.c_str() << ": "
                       << casenames::Quoted(out) << ", the library writes " << casenames::Quoted(library);
+        return;
+      }
+      // The same text as an integer field: a 32-bit integer, written as a real.
+      out.clear();
+      outValue(*integral, *to, record, out);
+      long v;
+      std::string want(static_cast<std::size_t>(to->fwidth), ' ');
+      if (std::sscanf(field.c_str(), "%ld", &v) == 1 && v >= -2147483648L && v <= 2147483647L) {
+        char buf[512];
+        const int n = integer ? std::snprintf(buf, sizeof buf, to->Cformat.c_str(), v)
+                              : std::snprintf(buf, sizeof buf, to->Cformat.c_str(), static_cast<double>(v));
+        want = n > to->fwidth ? std::string(static_cast<std::size_t>(to->fwidth), '*')
+                              : std::string(static_cast<std::size_t>(to->fwidth - n), ' ') + buf;
+      }
+      if (to->format[0] == 'I' && integral->format[0] == 'I') continue;  // letters alike: copied as text
+      if (out != want) {
+        ADD_FAILURE() << "integer " << casenames::Quoted(field) << " into " << to->format.c_str() << ": "
+                      << casenames::Quoted(out) << ", the library writes " << casenames::Quoted(want);
         return;
       }
     }
