@@ -1,9 +1,5 @@
 #include "cli/extract_command.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cerrno>
 #include <cmath>
@@ -15,6 +11,7 @@
 
 #include "cli/messages.h"
 #include "cli/progress.h"
+#include "files/temp_files.h"
 #include "files/text_file.h"
 #include "store/data_file.h"
 #include "store/record_check.h"
@@ -64,57 +61,34 @@ class ExtractCommand : public Command {
 
 std::unique_ptr<Command> Make() { return std::make_unique<ExtractCommand>(); }
 
-// The output: standard output, or a file written beside OUT and put in its
-// place only once whole.
+// The output: standard output, or a safe save of the file layer, put in
+// OUT's place only once whole (a file OUT stands for, not a device or a
+// folder; the old file kept on any failure).
 class Output {
  public:
   bool open(const std::string& name, std::FILE* out) {
     if (name == "-") {
-      fp_ = out;
+      out_ = out;
       return true;
     }
-    target_ = fio::resolvePath(name, "");
-    temp_ = target_ + ".XXXXXX";
-    const int fd = ::mkstemp(temp_.data());
-    if (fd < 0) return false;
-    fp_ = ::fdopen(fd, "w");
-    if (!fp_) {
-      ::close(fd);
-      ::unlink(temp_.c_str());
-      return false;
-    }
-    owned_ = true;
-    return true;
+    return file_.open(name, fio::Mode::SafeWrite, "");
   }
-  std::FILE* fp() const { return fp_; }
+  // False once a write has failed.
+  bool write(std::string_view bytes) {
+    if (out_) return std::fwrite(bytes.data(), 1, bytes.size(), out_) == bytes.size();
+    return file_.writeBytes(bytes);
+  }
   // The file in place; false (the old one kept) when it could not be written.
   bool commit() {
-    if (!owned_) return std::fflush(fp_) == 0 && !std::ferror(fp_);
-    const bool good = !std::ferror(fp_) && std::fflush(fp_) == 0 && ::fsync(::fileno(fp_)) == 0;
-    const bool closed = std::fclose(fp_) == 0;
-    fp_ = nullptr;
-    owned_ = false;
-    ::chmod(temp_.c_str(), 0666 & ~Umask());
-    if (good && closed && std::rename(temp_.c_str(), target_.c_str()) == 0) return true;
-    ::unlink(temp_.c_str());
-    return false;
+    if (out_) return std::fflush(out_) == 0 && !std::ferror(out_);
+    return file_.close();
   }
-  ~Output() {
-    if (owned_) {
-      std::fclose(fp_);
-      ::unlink(temp_.c_str());
-    }
-  }
+  // Why the open, a write or the commit failed.
+  std::string errorText() const { return out_ ? std::string(std::strerror(errno)) : file_.errorText(); }
 
  private:
-  static mode_t Umask() {
-    const mode_t m = ::umask(0);
-    ::umask(m);
-    return m;
-  }
-  std::FILE* fp_ = nullptr;
-  bool owned_ = false;
-  std::string target_, temp_;
+  std::FILE* out_ = nullptr;
+  fio::TextFile file_;  // dropped, the old file kept, unless committed
 };
 
 char Kind(const ACRONYM& a) {
@@ -128,36 +102,81 @@ bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::s
 // A field's value as its cell: empty for none (a blank field, the null
 // value, a number that cannot be read); `text` says whether it is a text.
 // False for a field that is not blank and not a number verify would pass.
-bool Value(const ACRONYM& a, std::string_view field, std::string& cell, bool& text) {
+// The digits, point and exponent of a number in its plain decimal form
+// ("-12.5", "3.", ".5E+07"), leading blanks and a leading "+" left out:
+// what from_chars reads as strtod does. Empty for any other form.
+std::string_view PlainDecimal(std::string_view field) {
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  if (i < field.size() && field[i] == '+') ++i;
+  const std::size_t from = i;
+  if (i < field.size() && field[i] == '-') ++i;
+  std::size_t digits = 0;
+  auto run = [&] {
+    while (i < field.size() && field[i] >= '0' && field[i] <= '9') ++i, ++digits;
+  };
+  run();
+  if (i < field.size() && field[i] == '.') ++i, run();
+  if (digits == 0) return {};
+  if (i < field.size() && (field[i] == 'e' || field[i] == 'E')) {
+    ++i;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
+    const std::size_t before = digits;
+    run();
+    if (digits == before) return {};
+  }
+  const std::size_t end = i;
+  while (i < field.size() && field[i] == ' ') ++i;
+  return i == field.size() ? field.substr(from, end - from) : std::string_view();
+}
+
+// `knownGood`: the record's check found every field readable already.
+bool Value(const ACRONYM& a, std::string_view field, std::string& cell, bool& text, bool knownGood) {
   cell.clear();
   text = false;
   if (Blank(field)) return true;
   const char kind = Kind(a);
   const bool hasNull = a.null != BLANKVALUE;
-  if (kind != 'A' && !FieldIsGood(kind, field, hasNull)) return false;
+  if (kind != 'A' && !knownGood && !FieldIsGood(kind, field, hasNull)) return false;
+  char out[64];
   if (kind == 'I' || kind == 'L') {
-    char buf[64];
-    const std::size_t n = field.size() < sizeof buf - 1 ? field.size() : sizeof buf - 1;
-    std::memcpy(buf, field.data(), n);
-    buf[n] = 0;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(buf, &end, 10);
-    if (end == buf || errno == ERANGE) return false;
+    // A good integer field: blanks, a sign, digits, blanks.
+    const char* p = field.data();
+    const char* e = p + field.size();
+    while (p < e && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+    if (p < e && *p == '+') ++p;
+    const char* q = p < e && *p == '-' ? p + 1 : p;
+    while (q < e && *q >= '0' && *q <= '9') ++q;
+    long long v = 0;
+    const char* digits = p == q ? q : p + (*p == '-');
+    if (q - digits > 0 && q - digits <= 18) {
+      // Up to 18 digits fit whatever they are.
+      for (const char* d = digits; d < q; ++d) v = v * 10 + (*d - '0');
+      if (*p == '-') v = -v;
+    } else {
+      const auto [ptr, ec] = std::from_chars(p, q, v);
+      if (ec != std::errc() || ptr == p) return false;
+    }
     if (hasNull && static_cast<double>(v) == std::trunc(a.null)) return true;
-    cell = std::to_string(v);
+    cell.assign(out, std::to_chars(out, out + sizeof out, v).ptr);
   } else if (kind == 'D' || kind == 'E' || kind == 'F' || kind == 'G') {
-    char buf[128];
-    const std::size_t n = field.size() < sizeof buf - 1 ? field.size() : sizeof buf - 1;
-    std::memcpy(buf, field.data(), n);
-    buf[n] = 0;
-    char* end = nullptr;
-    const double v = std::strtod(buf, &end);
-    if (end == buf || !std::isfinite(v)) return false;
+    double v = 0;
+    const std::string_view plain = PlainDecimal(field);
+    const auto [ptr, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), v);
+    if (plain.empty() || ec != std::errc() || ptr != plain.data() + plain.size()) {
+      // Other forms (hexadecimal, infinities, what is out of range) as the
+      // library reads them.
+      char buf[128];
+      const std::size_t n = field.size() < sizeof buf - 1 ? field.size() : sizeof buf - 1;
+      std::memcpy(buf, field.data(), n);
+      buf[n] = 0;
+      char* end = nullptr;
+      v = std::strtod(buf, &end);
+      if (end == buf) return false;
+    }
+    if (!std::isfinite(v)) return false;
     if (hasNull && v == a.null) return true;
-    char out[64];
-    const auto r = std::to_chars(out, out + sizeof out, v);
-    cell.assign(out, r.ptr);
+    cell.assign(out, std::to_chars(out, out + sizeof out, v).ptr);
   } else {
     // A text: as it stands, without its trailing blanks.
     std::size_t end = field.find_last_not_of(' ');
@@ -167,8 +186,11 @@ bool Value(const ACRONYM& a, std::string_view field, std::string& cell, bool& te
   return true;
 }
 
-void CsvCell(std::string& row, std::string_view cell) {
-  if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+void CsvCell(std::string& row, std::string_view cell, bool mayQuote = true) {
+  bool plain = true;
+  if (mayQuote)
+    for (const char c : cell) plain &= c != ',' && c != '"' && c != '\r' && c != '\n';
+  if (plain) {
     row += cell;
     return;
   }
@@ -223,11 +245,14 @@ int RunExtract(const ExtractOptions& options, const Io& io) {
   }
 
   Output output;
+  // A signal that ends the program in the middle takes the temporary file
+  // with it, leaving OUT as it was.
+  if (options.out != "-") fio::removeTemporariesOnSignals();
   if (!output.open(options.out, io.out)) {
-    std::fprintf(io.err, "vurnzem: cannot write %s: %s\n", options.out.c_str(), std::strerror(errno));
+    std::fprintf(io.err, "vurnzem: cannot write %s: %s\n", options.out.c_str(), output.errorText().c_str());
     return EXIT_TROUBLE;
   }
-  std::FILE* out = output.fp();
+  bool writeFailed = false;
   std::string row;
   if (csv) {
     row = "record_type";
@@ -236,18 +261,21 @@ int RunExtract(const ExtractOptions& options, const Io& io) {
       CsvCell(row, c);
     }
     row += "\r\n";
-    std::fputs(row.c_str(), out);
+    writeFailed = !output.write(row);
   }
 
   Progress progress(io.err, io.errIsTerminal && !options.quiet);
+  const RecordChecker checker(defn);
   RecordVerdict verdict;
   RecordReader reader;
   std::vector<std::string> cells(columns.size());
   std::vector<char> filled(columns.size());
+  std::vector<char> texts(columns.size());
   std::string cell;
   int status = EXIT_PASS;
   long faulty = 0;
   for (const std::string& name : options.data) {
+    if (writeFailed) break;
     if (!OpenDataOrTell(reader, name, io.in, progress, io.err)) {
       status = EXIT_TROUBLE;
       continue;
@@ -255,9 +283,9 @@ int RunExtract(const ExtractOptions& options, const Io& io) {
     progress.startFile(name);
     std::string_view record;
     while (reader.next(record)) {
-      CheckRecord(defn, record, verdict);
+      checker.check(record, verdict);
       const int r = verdict.rtPosition;
-      const RECTYPE* rt = r >= 0 && r < defn.RTused ? RecTypeAt(defn.RTid[r]) : nullptr;
+      const RECTYPE* rt = checker.recordType(r);
       // Blank fields and unreadable numbers are written as none; records of
       // no record type or of the wrong length are left out.
       if ((verdict.fault != RecordFault::none && verdict.fault != RecordFault::fields) || !rt) {
@@ -286,14 +314,15 @@ int RunExtract(const ExtractOptions& options, const Io& io) {
         const int c = columnOf[static_cast<std::size_t>(r)][static_cast<std::size_t>(j)];
         if (c < 0) continue;
         bool isText = false;
-        if (!Value(*a, field, cell, isText)) {
+        std::string& into = csv ? cells[static_cast<std::size_t>(c)] : cell;
+        if (!Value(*a, field, into, isText, verdict.fault == RecordFault::none)) {
           ++faulty;
           progress.clear();
           std::fprintf(io.err, "%s:%ld: bad field %s: %s written as none\n", name.c_str(), reader.recordNumber(),
                        a->acronym.c_str(), Quoted(field).c_str());
         }
         if (csv) {
-          cells[static_cast<std::size_t>(c)] = cell;
+          texts[static_cast<std::size_t>(c)] = isText;
         } else {
           row += ',';
           row += JsonString(a->acronym.view());
@@ -302,27 +331,35 @@ int RunExtract(const ExtractOptions& options, const Io& io) {
         }
       }
       if (csv) {
-        for (const std::string& v : cells) {
+        for (std::size_t k = 0; k < cells.size(); ++k) {
           row += ',';
-          CsvCell(row, v);
+          CsvCell(row, cells[k], texts[k]);  // a number never needs quotes
         }
         row += "\r\n";
       } else {
         row += "}\n";
       }
-      std::fwrite(row.data(), 1, row.size(), out);
+      if (!output.write(row)) {
+        writeFailed = true;
+        break;
+      }
       progress.update(reader.bytesRead(), reader.recordNumber());
     }
     if (TellReadFailure(reader, name, progress, io.err)) status = EXIT_TROUBLE;
     reader.close();
   }
   progress.clear();
+  if (writeFailed) {
+    // The old file stays as it was: the save is dropped with `output`.
+    std::fprintf(io.err, "vurnzem: cannot write %s: %s\n", options.out.c_str(), output.errorText().c_str());
+    return EXIT_TROUBLE;
+  }
   if (status == EXIT_TROUBLE && options.out != "-") {
     std::fprintf(io.err, "vurnzem: %s not written\n", options.out.c_str());
     return EXIT_TROUBLE;  // the temporary file goes with `output`
   }
   if (!output.commit()) {
-    std::fprintf(io.err, "vurnzem: cannot write %s: %s\n", options.out.c_str(), std::strerror(errno));
+    std::fprintf(io.err, "vurnzem: cannot write %s: %s\n", options.out.c_str(), output.errorText().c_str());
     return EXIT_TROUBLE;
   }
   if (status == EXIT_PASS && faulty > 0) status = EXIT_FAULTY;

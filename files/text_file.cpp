@@ -1,4 +1,5 @@
 #include "files/text_file.h"
+#include "files/fault_injection.h"
 #include "include/c_locale.h"
 #include "include/module_reset.h"
 
@@ -22,6 +23,33 @@ constexpr int CTRL_Z = 26;
 
 InjectedFailure pendingFailure = InjectedFailure::None;
 
+// The temporary files of the safe saves in progress, each with the process
+// that made it (a child of a fork does not remove its parent's). A save
+// beyond the table's room is simply not tracked.
+struct LiveSave {
+  const char* temp;
+  pid_t owner;
+};
+constexpr int MAXLIVESAVES = 32;
+LiveSave liveSaves[MAXLIVESAVES];
+
+void removeAtExit() { removeTemporaries(); }
+
+void track(const std::string& temp) {
+  static const bool hooked = std::atexit(removeAtExit) == 0;
+  (void)hooked;
+  for (LiveSave& s : liveSaves)
+    if (!s.temp) {
+      s.owner = ::getpid();
+      s.temp = temp.c_str();
+      return;
+    }
+}
+
+void untrack(const std::string& temp) {
+  for (LiveSave& s : liveSaves)
+    if (s.temp == temp.c_str()) s.temp = nullptr;
+}
 
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -117,6 +145,15 @@ bool removeFile(std::string_view name, std::string_view base) {
 void injectFailure(InjectedFailure where) { pendingFailure = where; }
 
 void resetTextFiles() { pendingFailure = InjectedFailure::None; }
+
+void removeTemporaries() {
+  const pid_t self = ::getpid();
+  for (LiveSave& s : liveSaves)
+    if (s.temp && s.owner == self) {
+      ::unlink(s.temp);
+      s.temp = nullptr;
+    }
+}
 namespace {
 const ResetRegistration registered{ResetLayer::files, resetTextFiles};
 }  // namespace
@@ -153,6 +190,12 @@ bool TextFile::open(std::string_view name, Mode mode, std::string_view base) {
   if (mode == Mode::Read) return openRead();
   if (mode == Mode::SafeWrite) return openSafeWrite();
 
+  int err = 0;
+  if (faults::failsNow(faults::Step::Open, path_, err)) {
+    lastErrno_ = err;
+    clearState();
+    return false;
+  }
   fp_ = std::fopen(path_.c_str(), "wb");
   if (!fp_) {
     lastErrno_ = errno;
@@ -220,21 +263,34 @@ bool TextFile::openSafeWrite() {
   if (targetExists && !S_ISREG(st.st_mode)) return refuseNotRegular(S_ISDIR(st.st_mode) ? EISDIR : 0);
   // A rename would replace a read-only file as long as its folder is
   // writable; a file marked read-only stays as it is, for root too.
-  if (targetExists && (::access(target_.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)) {
-    lastErrno_ = EACCES;
-    clearState();
-    return false;
+  if (targetExists) {
+    // The system's reason when it has one (a read-only file system says so).
+    const int writable = ::access(target_.c_str(), W_OK) == 0 ? 0 : errno;
+    if (writable != 0 || (st.st_mode & 0222) == 0) {
+      lastErrno_ = writable != 0 ? writable : EACCES;
+      clearState();
+      return false;
+    }
   }
   std::size_t slash = target_.rfind('/');
   std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
   std::string leaf = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  std::string temp = dir + "." + leaf + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
+  // Named in place, and tracked as soon as it exists: nothing that could
+  // run out of memory (and end the program) comes in between.
+  tempPath_ = dir + "." + leaf + ".XXXXXX";
+  int err = 0;
+  if (faults::failsNow(faults::Step::Open, path_, err)) {
+    lastErrno_ = err;
+    clearState();
+    return false;
+  }
+  int fd = ::mkstemp(tempPath_.data());
   if (fd < 0) {
     lastErrno_ = errno;
     clearState();
     return false;
   }
+  track(tempPath_);
   // The replacement keeps the old file's permissions, or gets a new file's.
   mode_t perms;
   if (targetExists) {
@@ -249,11 +305,11 @@ bool TextFile::openSafeWrite() {
   if (!fp_) {
     lastErrno_ = errno;
     ::close(fd);
-    ::unlink(temp.c_str());
+    ::unlink(tempPath_.c_str());
+    untrack(tempPath_);
     clearState();
     return false;
   }
-  tempPath_ = temp;
   return true;
 }
 
@@ -266,26 +322,32 @@ bool TextFile::close() {
   }
 
   bool ok = !writeFailed_;
-  if (std::fflush(fp_) != 0 && ok) {
-    lastErrno_ = errno;
+  // The first failure is the one told; the file is closed whatever failed.
+  auto fail = [&](int err) {
+    if (!ok) return;
+    lastErrno_ = err;
     ok = false;
-  }
+  };
+  int err = 0;
+  if (faults::failsNow(faults::Step::Flush, path_, err))
+    fail(err);
+  else if (std::fflush(fp_) != 0)
+    fail(errno);
   if (mode_ == Mode::SafeWrite && ok) {
-    if (inject_ == InjectedFailure::Flush) {
-      lastErrno_ = EIO;
-      ok = false;
-    } else if (::fsync(fileno(fp_)) != 0) {
-      lastErrno_ = errno;
-      ok = false;
-    }
+    if (inject_ == InjectedFailure::Flush)
+      fail(EIO);
+    else if (faults::failsNow(faults::Step::Sync, path_, err))
+      fail(err);
+    else if (::fsync(fileno(fp_)) != 0)
+      fail(errno);
   } else if (mode_ == Mode::Write && ok && inject_ == InjectedFailure::Flush) {
-    lastErrno_ = EIO;
-    ok = false;
+    fail(EIO);
   }
-  if (std::fclose(fp_) != 0 && ok) {
-    lastErrno_ = errno;
-    ok = false;
-  }
+  const bool closeFails = faults::failsNow(faults::Step::Close, path_, err);
+  if (std::fclose(fp_) != 0)
+    fail(errno);
+  else if (closeFails)
+    fail(err);
 
   if (mode_ == Mode::SafeWrite) {
     struct stat st;
@@ -296,14 +358,15 @@ bool TextFile::close() {
       ok = false;
     }
     if (ok) {
-      if (inject_ == InjectedFailure::Rename) {
-        lastErrno_ = EIO;
-        ok = false;
-      } else if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
-        lastErrno_ = errno;
-        ok = false;
-      }
+      if (inject_ == InjectedFailure::Rename)
+        fail(EIO);
+      else if (faults::failsNow(faults::Step::Rename, path_, err))
+        fail(err);
+      else if (std::rename(tempPath_.c_str(), target_.c_str()) != 0)
+        fail(errno);
     }
+    if (!ok) ::unlink(tempPath_.c_str());
+    untrack(tempPath_);
     if (ok) {
       // Make the new name itself durable; a failure here loses nothing.
       std::size_t slash = target_.rfind('/');
@@ -313,8 +376,6 @@ bool TextFile::close() {
         ::fsync(dfd);
         ::close(dfd);
       }
-    } else {
-      ::unlink(tempPath_.c_str());
     }
   }
   clearState();
@@ -329,6 +390,7 @@ void TextFile::abandon() {
   }
   std::fclose(fp_);
   ::unlink(tempPath_.c_str());
+  untrack(tempPath_);
   clearState();
 }
 
@@ -522,16 +584,31 @@ bool TextFile::failWrite(int err) {
 }
 
 bool TextFile::write(std::string_view text) {
-  if (!fp_ || mode_ == Mode::Read) return false;
-  if (writeFailed_) return false;
-  if (inject_ == InjectedFailure::Write) return failWrite(ENOSPC);
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (char ch : text) {
-    if (ch == '\n') out.push_back('\r');
-    out.push_back(ch);
+  if (!fp_ || mode_ == Mode::Read || writeFailed_) return false;
+  // The text with CR LF line ends, in room kept from call to call.
+  thread_local std::string out;
+  out.clear();
+  for (;;) {
+    const std::size_t lf = text.find('\n');
+    if (lf == std::string_view::npos) break;
+    out.append(text.data(), lf);
+    out.append("\r\n", 2);
+    text.remove_prefix(lf + 1);
   }
-  if (std::fwrite(out.data(), 1, out.size(), fp_) != out.size()) return failWrite(errno);
+  out.append(text);
+  return putOut(out);
+}
+
+bool TextFile::writeBytes(std::string_view bytes) {
+  if (!fp_ || mode_ == Mode::Read || writeFailed_) return false;
+  return putOut(bytes);
+}
+
+bool TextFile::putOut(std::string_view bytes) {
+  if (inject_ == InjectedFailure::Write) return failWrite(ENOSPC);
+  int err = 0;
+  if (faults::failsNow(faults::Step::Write, path_, err)) return failWrite(err);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), fp_) != bytes.size()) return failWrite(errno);
   return true;
 }
 

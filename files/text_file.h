@@ -95,6 +95,9 @@ class TextFile {
   // --- writing ---; false once any write has failed
   bool put(char c);
   bool write(std::string_view text);
+  // The bytes as they stand, line ends included (a file whose lines end as
+  // its own format says, such as CSV or JSON Lines).
+  bool writeBytes(std::string_view bytes);
   // The format is always one of the program's own constants; texts from a file
   // or the user go through write() or a "%s".
   bool print(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -108,6 +111,7 @@ class TextFile {
   bool refuseNotRegular(int err);
   bool openRead();
   bool openSafeWrite();
+  bool putOut(std::string_view bytes);
 
   std::FILE* fp_ = nullptr;
   Mode mode_ = Mode::Read;
@@ -123,8 +127,15 @@ class TextFile {
 
 // Test hook: makes the next file opened for writing fail at the chosen step,
 // as a full disk or a failing rename would (Rename applies to SafeWrite), so
-// what a failed save leaves behind can be shown.
+// what a failed save leaves behind can be shown. files/fault_injection.h
+// fails any one step of any file, with the error of one's choice.
 void injectFailure(InjectedFailure where);
+
+// Removes the temporary files of the safe saves in progress in this process,
+// leaving the files they would have replaced as they are. Run at exit (an end
+// in the middle of a save, such as running out of memory, leaves nothing
+// behind); it only unlinks, so a signal handler may call it too.
+void removeTemporaries();
 
 // Back to the start state (no injected failure).
 void resetTextFiles();

@@ -10,6 +10,12 @@ void CheckRAM(const void* ptr);
 // standard error. The report only tells: CheckRAM ends the program after it.
 using OutOfMemoryReport = void (*)();
 void SetOutOfMemoryReport(OutOfMemoryReport tell);
+// The end CheckRAM makes: the report, then exit status 3.
+[[noreturn]] void OutOfMemory();
+// Makes every allocation of operator new that fails, `new (std::nothrow)`
+// included, end the program through OutOfMemory rather than an exception
+// that may meet a noexcept function and abort.
+void CatchOutOfMemory();
 
 int strpos(const char* string, char what);
 char* strupper(char* string);
