@@ -8,6 +8,7 @@
 
 #include "cli/messages.h"
 #include "cli/progress.h"
+#include "files/temp_files.h"
 #include "files/text_file.h"
 #include "store/data_file.h"
 #include "store/defn_format.h"
@@ -90,9 +91,11 @@ bool SetUpLinks(DEFN& source, DEFN& destination, const std::string& mapFile, std
     return -1;
   };
   if (!mapFile.empty()) {
-    std::ifstream in(mapFile);
-    if (!in) {
-      std::fprintf(err, "vurnzem: cannot read the mapping file %s: %s\n", mapFile.c_str(), std::strerror(errno));
+    // A text file as every other the program reads: a regular file only (a
+    // FIFO would hang the command), CR LF line ends, a closing Ctrl+Z no data.
+    fio::TextFile in;
+    if (!in.open(mapFile, fio::Mode::Read, "")) {
+      std::fprintf(err, "vurnzem: cannot read the mapping file %s: %s\n", mapFile.c_str(), in.errorText().c_str());
       return false;
     }
     std::string line;
@@ -103,7 +106,7 @@ bool SetUpLinks(DEFN& source, DEFN& destination, const std::string& mapFile, std
       std::fprintf(err, "%s:%d: %s\n", mapFile.c_str(), number, what.c_str());
       good = false;
     };
-    while (std::getline(in, line)) {
+    while (in.readLine(line)) {
       ++number;
       if (!SplitWords(line, w)) {
         fault("a quote is not closed");
@@ -366,6 +369,9 @@ int RunTransfer(const TransferOptions& options, const Io& io) {
   }
 
   fio::TextFile dest;
+  // A signal that ends the program in the middle takes the temporary file
+  // with it, leaving the destination as it was.
+  if (!toStdout) fio::removeTemporariesOnSignals();
   if (!toStdout && !dest.open(destName, fio::Mode::SafeWrite, "")) {
     std::fprintf(io.err, "vurnzem: cannot write %s: %s\n", destName.c_str(), dest.errorText().c_str());
     return EXIT_TROUBLE;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace term {
@@ -21,7 +22,10 @@ bool installed = false;
 
 constexpr int endSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-struct sigaction previousEnd[4], previousCrash[5];
+constexpr std::size_t END_COUNT = sizeof endSignals / sizeof endSignals[0];
+constexpr std::size_t CRASH_COUNT = sizeof crashSignals / sizeof crashSignals[0];
+struct sigaction previousEnd[END_COUNT], previousCrash[CRASH_COUNT];
+bool tookEnd[END_COUNT];
 
 void onEnd(int sig) { pending = sig; }
 
@@ -32,7 +36,8 @@ void onCrash(int sig) {
   }
   if (haveModes) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
   // The handler was reset on entry (SA_RESETHAND), so this ends the program
-  // the way the crash would have, core dump included.
+  // the way the crash would have, core dump included; a fault of an
+  // instruction comes again anyway as the handler returns.
   raise(sig);
 }
 
@@ -54,17 +59,23 @@ void installSignalHandlers() {
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = onEnd;
   sa.sa_flags = 0;  // no SA_RESTART: a blocked read returns and the flag is seen
-  for (size_t i = 0; i < 4; ++i) sigaction(endSignals[i], &sa, &previousEnd[i]);
+  for (size_t i = 0; i < END_COUNT; ++i) {
+    // A signal ignored when the program started (nohup, a background job)
+    // stays ignored, as the user asked.
+    tookEnd[i] = sigaction(endSignals[i], nullptr, &previousEnd[i]) == 0 && previousEnd[i].sa_handler != SIG_IGN &&
+                 sigaction(endSignals[i], &sa, nullptr) == 0;
+  }
   sa.sa_handler = onCrash;
   sa.sa_flags = SA_RESETHAND;
-  for (size_t i = 0; i < 5; ++i) sigaction(crashSignals[i], &sa, &previousCrash[i]);
+  for (size_t i = 0; i < CRASH_COUNT; ++i) sigaction(crashSignals[i], &sa, &previousCrash[i]);
 }
 
 void removeSignalHandlers() {
   if (!installed) return;
   installed = false;
-  for (size_t i = 0; i < 4; ++i) sigaction(endSignals[i], &previousEnd[i], nullptr);
-  for (size_t i = 0; i < 5; ++i) sigaction(crashSignals[i], &previousCrash[i], nullptr);
+  for (size_t i = 0; i < END_COUNT; ++i)
+    if (tookEnd[i]) sigaction(endSignals[i], &previousEnd[i], nullptr);
+  for (size_t i = 0; i < CRASH_COUNT; ++i) sigaction(crashSignals[i], &previousCrash[i], nullptr);
 }
 
 int endSignal() { return pending; }

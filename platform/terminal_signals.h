@@ -1,8 +1,11 @@
 // Signals while the terminal is in full-screen mode. SIGINT, SIGTERM, SIGHUP
 // and SIGQUIT only raise a flag: the key loop notices it and leaves through
-// the normal path, since endwin is not safe inside a handler. A crash
+// the normal path, since endwin is not safe inside a handler; one of them
+// that was ignored when the program started (nohup) stays ignored. A crash
 // (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) writes the prepared restore
-// bytes, puts back the terminal modes saved at start and re-raises.
+// bytes, puts back the terminal modes saved at start and re-raises with the
+// default action. A stop (SIGTSTP) is left to curses, which gives the
+// terminal back, stops, and draws the screen again whole once continued.
 #pragma once
 #include <string>
 

@@ -214,7 +214,12 @@ void StoreAttribute(ACRONYM& a, int kind, const std::string& info) {
     case ATTRIB_NULL: {
       double v;
       // Not a number (or not a finite one): the null value stays as it was.
-      if (std::sscanf(info.c_str(), "%lf", &v) == 1 && std::isfinite(v)) a.null = v;
+      if (std::sscanf(info.c_str(), "%lf", &v) == 1 && std::isfinite(v)) {
+        // One the file writes as the blank value is none, and one it writes
+        // as 0 ("-0", a tiny value) is 0, as it reads back.
+        const std::string text = DefnNullText(v);
+        a.null = text == DefnNullText(BLANKVALUE) ? BLANKVALUE : text == "0" ? 0.0 : v;
+      }
       break;
     }
     default:
@@ -222,6 +227,8 @@ void StoreAttribute(ACRONYM& a, int kind, const std::string& info) {
       // Two comments of one section must not run into one word.
       if (!a.comment.empty()) a.comment.append(", ");
       a.comment.append(info);
+      // Cut to the field, it must not end in a blank either.
+      while (!a.comment.empty() && a.comment[a.comment.size() - 1] == ' ') a.comment[a.comment.size() - 1] = '\0';
       break;
   }
 }
@@ -235,6 +242,9 @@ void ReadAttributes(std::string_view sect, int at, ACRONYM& a) {
     const int cut = kind == ATTRIB_UNIT ? 20 : kind == ATTRIB_NAME ? 40 : kind == ATTRIB_NULL ? kNoCut : 0;
     std::string info;
     I = testEqual(info, sect, I, cut);
+    // Blanks ending a value (before its "," or where it was cut) are not
+    // kept: written at the end of a line they could not be read back.
+    RemoveTrailingBlanks(info);
     StoreAttribute(a, kind, info);
   }
 }
@@ -483,6 +493,23 @@ int DefnReadLine(std::string line, int warnRT, Faults& faults) {
   return code;
 }
 
+namespace {
+
+// The faulty lines a read tells before it stops.
+constexpr int MAXREFUSEDLINES = 10;
+// The characters of a line a fault quotes: every line a definition file
+// holds fits; a line of megabytes is cut, with its length said.
+constexpr std::size_t MAXQUOTED = 256;
+
+void ShortenQuoted(std::string& text) {
+  if (text.size() <= MAXQUOTED) return;
+  const std::size_t all = text.size();
+  text.resize(MAXQUOTED);
+  text += "... (" + std::to_string(all) + " characters)";
+}
+
+}  // namespace
+
 DefnFileRead ReadDefinitionFile(const std::string& name, std::string_view base, int warnRT) {
   DefnFileRead result;
   const std::string fileName = name + ".DFN";
@@ -516,11 +543,29 @@ DefnFileRead ReadDefinitionFile(const std::string& name, std::string_view base, 
   firstSlotOfFile = maxRecType;
   blockRefused = false;
   int lineNo = 0;
+  int refusedLines = 0;
   do {
     ++lineNo;
     const std::size_t before = result.faults.size();
-    DefnReadLine(line, warnRT, result.faults);
-    for (std::size_t i = before; i < result.faults.size(); ++i) result.faults[i].line = lineNo;
+    const int code = DefnReadLine(line, warnRT, result.faults);
+    // A file that is no definition file at all (a program, a data file, a
+    // text) would give a fault for nearly every line, each an alert to
+    // answer: past a few the reading stops, with one fault that says so.
+    if (code != 0 && code != DEFN_END && ++refusedLines > MAXREFUSEDLINES) {
+      result.faults.resize(before);
+      result.faults.push_back({lineNo, 0, "Too many faulty lines: not read past line " + std::to_string(lineNo) + " of",
+                               fio::joinPath(fileName, base)});
+      break;
+    }
+    // No text holds a NUL byte: the line was read up to it, and the rest of
+    // it is lost (a line refused anyway says enough).
+    const std::size_t nul = line.find('\0');
+    if (nul != std::string::npos && (code == 0 || code == DEFN_END))
+      result.faults.push_back({0, 0, "WARNING - line cut at a NUL byte in", line.substr(0, nul)});
+    for (std::size_t i = before; i < result.faults.size(); ++i) {
+      result.faults[i].line = lineNo;
+      ShortenQuoted(result.faults[i].second);
+    }
   } while (in.readLine(line));
   result.outcome = DefnRead::Read;
   return result;

@@ -86,6 +86,11 @@ struct DefnFileRead {
 // under library index maxLibraries, which it takes. `warnRT` 1 warns about
 // record type labels already in the store. The caller checks that an index
 // is free and sets sourceName[maxLibraries].
+// A line quoted in a fault is cut past 256 characters (its length said); a
+// line cut at a NUL byte is warned of. After ten faulty lines the read stops
+// at the next one, with the fault "Too many faulty lines: not read past line
+// N of" and the file: a file that is no definition file at all gives a few
+// alerts, not one for each of its lines.
 DefnFileRead ReadDefinitionFile(const std::string& name, std::string_view base, int warnRT);
 
 // The definition's name for a chosen or typed file name: the base name after
