@@ -3,8 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <functional>
+#include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/configure.h"
@@ -17,9 +21,12 @@
 #include "platform/device.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
 #include "platform/terminal_device.h"
+#include "platform/terminal_size.h"
 #include "screen/alerts.h"
 #include "screen/screenio.h"
+#include "transfer/transfer_files.h"
 #include "utils/zemutils.h"
 
 namespace {
@@ -27,15 +34,25 @@ namespace {
 // The options, then the commands of the command line.
 std::string Usage() {
   return std::string(
-             "Usage: vurnzem [--help | --version | --keys]\n"
+             "Usage: vurnzem [--colours MODE] [--whole-terminal] [--keys]\n"
+             "       vurnzem --help | --version\n"
              "       vurnzem COMMAND [OPTIONS] ARGUMENTS...\n"
              "\n"
              "Full-screen editor of VURN-ZEM definition libraries and data transfers,\n"
              "working in the current directory.\n"
              "\n"
-             "  --help     show this text\n"
-             "  --version  show the version\n"
-             "  --keys     key check: show the codes each key gives (Esc twice ends)\n"
+             "  --help            show this text\n"
+             "  --version         show the version\n"
+             "  --keys            key check: show the codes each key gives (Esc twice ends)\n"
+             "  --colours MODE    how the screen's colours are shown: classic (the default:\n"
+             "                    the palette the screens were drawn for, on terminals of\n"
+             "                    256 colours or more; elsewhere as terminal), terminal\n"
+             "                    (the terminal's own 16 or 8 colours) or mono (no colour:\n"
+             "                    bold, underline and reverse video); NO_COLOR set and not\n"
+             "                    empty makes mono the default\n"
+             "  --whole-terminal  Display data and Verify data use the whole terminal\n"
+             "                    when it is larger than 80 x 25, and follow its size;\n"
+             "                    the tables keep 80 x 25\n"
              "\n"
              "Commands, without the screen (\"vurnzem COMMAND --help\" lists every option):\n") +
          cli::CommandsHelp();
@@ -148,20 +165,83 @@ int keyCheck() {
   return 0;
 }
 
-int vurnzemMain(int argc, char** argv) {
+namespace {
+
+// The options of the full-screen program.
+struct ScreenOptions {
+  std::optional<pal::Mode> colours;
+  bool wholeTerminal = false;
+  bool keys = false;
+};
+
+// Takes the options after the program's name; false, with the fault and the
+// usage said on standard error, for anything else.
+bool ParseScreenOptions(int argc, char** argv, ScreenOptions& options) {
+  auto refuse = [](const std::string& why) {
+    std::fprintf(stderr, "vurnzem: %s\n", why.c_str());
+    std::fputs(Usage().c_str(), stderr);
+    return false;
+  };
+  constexpr std::string_view COLOURS = "--colours";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--keys") {
+      options.keys = true;
+    } else if (arg == "--whole-terminal") {
+      options.wholeTerminal = true;
+    } else if (arg == COLOURS || arg.starts_with(std::string(COLOURS) + "=")) {
+      std::string mode;
+      if (arg != COLOURS)
+        mode = arg.substr(COLOURS.size() + 1);
+      else if (i + 1 < argc)
+        mode = argv[++i];
+      else
+        return refuse("--colours needs a mode: classic, terminal or mono");
+      options.colours = pal::ParseMode(mode);
+      if (!options.colours) return refuse("unknown colour mode \"" + mode + "\": classic, terminal or mono");
+    } else if (arg == "--help" || arg == "--version") {
+      return refuse("\"" + arg + "\" takes no other argument");
+    } else {
+      return refuse("unknown argument \"" + arg + "\"");
+    }
+  }
+  return true;
+}
+
+// The terminal's size for the transfers that use the whole of it.
+ScreenSize TerminalArea() {
+  int cols = 0, rows = 0;
+  if (!con::terminalSize(cols, rows)) return {};
+  return {cols, rows};
+}
+
+int runProgram(int argc, char** argv) {
   // A command works on files alone: no screen is started and the terminal is
   // left as it is.
   if (argc > 1 && cli::IsCommand(argv[1]))
     return cli::RunCommand(std::vector<std::string>(argv + 1, argv + argc), cli::StandardIo());
+  if (argc == 2 && std::string(argv[1]) == "--help") return printText(Usage().c_str(), "help text");
+  if (argc == 2 && std::string(argv[1]) == "--version")
+    return printText((std::string("vurnzem ") + VURNZEM_VERSION + "\n").c_str(), "version");
+  ScreenOptions options;
+  if (!ParseScreenOptions(argc, argv, options)) return 2;
+  pal::SetRunMode(pal::ChooseMode(options.colours, std::getenv("NO_COLOR")));
+  UseWholeTerminal(options.wholeTerminal ? std::function<ScreenSize()>(TerminalArea) : nullptr, true);
   // Nothing is lost by ending while nothing is unsaved; the key check holds
   // nothing at all.
-  if (argc <= 1) return onTerminal(runEditor, [] { return saved != 0; });
-  std::string arg = argv[1];
-  if (argc == 2 && arg == "--help") return printText(Usage().c_str(), "help text");
-  if (argc == 2 && arg == "--version")
-    return printText((std::string("vurnzem ") + VURNZEM_VERSION + "\n").c_str(), "version");
-  if (argc == 2 && arg == "--keys") return onTerminal(keyCheck, [] { return true; });
-  std::fprintf(stderr, "vurnzem: unknown argument \"%s\"\n", argc == 2 ? arg.c_str() : argv[argc - 1]);
-  std::fputs(Usage().c_str(), stderr);
-  return 2;
+  if (options.keys) return onTerminal(keyCheck, [] { return true; });
+  return onTerminal(runEditor, [] { return saved != 0; });
+}
+
+}  // namespace
+
+int vurnzemMain(int argc, char** argv) {
+  // Running out of memory anywhere, in a command or on the screen, ends as
+  // CheckRAM ends it: the message and status 3, never an abort.
+  CatchOutOfMemory();
+  try {
+    return runProgram(argc, argv);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
 }

@@ -1,6 +1,8 @@
 #include "platform/terminal_device.h"
 
 #include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
 #include "platform/terminal_signals.h"
 
 namespace con {
@@ -25,15 +28,18 @@ namespace {
 constexpr int OWN_CTRL_LEFT = 0x7101;
 constexpr int OWN_CTRL_RIGHT = 0x7102;
 
-// Console colour order (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
-// 6 brown, 7 light grey) is not curses' (1 red, 4 blue ...).
-constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
 TerminalDevice* openDevice = nullptr;
 
 void closeAtExit() {
   if (openDevice) openDevice->close();
+}
+
+// Whether the terminal has gone (its window closed, the connection dropped):
+// a read then fails at once, again and again, and waiting for a key would
+// spin. Looked at only after a read that gave nothing.
+bool terminalGone() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 bool codesetIsUtf8() {
@@ -202,44 +208,36 @@ void TerminalDevice::close() {
   term::removeSignalHandlers();
 }
 
-// Pair 0 is the terminal's default, made light grey on black, so that the
-// console's usual attribute 7 needs no pair and 8 x 8 fits in 64 pairs.
+// The colours as the run's mode asks (platform/palette.h), on what the
+// terminal offers; colourMode_ holds the pal::Scheme. Mono starts no colour
+// at all, so that nothing but attributes is ever sent. Pair 0 is the
+// terminal's default, made light grey on black.
 void TerminalDevice::setupColours() {
-  colourMode_ = 0;
+  const pal::Mode mode = pal::RunMode();
+  colourMode_ = static_cast<int>(pal::Scheme::mono);
+  if (mode == pal::Mode::mono) return;
+  colourMode_ = static_cast<int>(pal::Scheme::none);
   if (!has_colors() || start_color() == ERR) return;
   assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  if (COLORS >= 16 && COLOR_PAIRS >= 128) {
-    colourMode_ = 16;
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 16; ++fg)
-        if (int pair = pairIndex(fg, bg); pair > 0)
-          init_pair(static_cast<short>(pair), static_cast<short>(cursesColour[fg & 7] + (fg & 8)), cursesColour[bg]);
-  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-    colourMode_ = 8;  // bright foregrounds as bold
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 8; ++fg)
-        if (int pair = pairIndex(fg, bg); pair > 0)
-          init_pair(static_cast<short>(pair), cursesColour[fg], cursesColour[bg]);
-  }
+  const pal::Scheme scheme = pal::SchemeFor(mode, true, COLORS, COLOR_PAIRS);
+  colourMode_ = static_cast<int>(scheme);
+  // The extended form: a direct-colour terminal's colours do not fit a short.
+  for (const pal::PairColours& p : pal::PairsFor(scheme)) init_extended_pair(p.pair, p.fg, p.bg);
 }
 
 int TerminalDevice::pairIndex(int fg, int bg) const {
-  return colourMode_ == 16 ? bg * 16 + (fg ^ 7) : bg * 8 + ((fg & 7) ^ 7);
+  return pal::LookFor(static_cast<pal::Scheme>(colourMode_), static_cast<uint8_t>((fg & 15) | (bg & 7) << 4)).pair;
 }
 
 int TerminalDevice::pairFor(uint8_t attr, unsigned* extra) const {
-  int fg = attr & 15, bg = (attr >> 4) & 7;
-  attr_t a = (attr & 0x80) ? A_BLINK : 0;
-  int pair = 0;
-  if (colourMode_ != 0) {
-    pair = pairIndex(fg, bg);
-    if (colourMode_ == 8 && (fg & 8)) a |= A_BOLD;
-  } else {
-    if (bg != 0) a |= A_REVERSE;
-    if (fg & 8) a |= A_BOLD;
-  }
+  const pal::Look look = pal::LookFor(static_cast<pal::Scheme>(colourMode_), attr);
+  attr_t a = A_NORMAL;
+  if (look.attrs & pal::BOLD) a |= A_BOLD;
+  if (look.attrs & pal::UNDERLINE) a |= A_UNDERLINE;
+  if (look.attrs & pal::REVERSE) a |= A_REVERSE;
+  if (look.attrs & pal::BLINK) a |= A_BLINK;
   *extra = static_cast<unsigned>(a);
-  return pair;
+  return look.pair;
 }
 
 void TerminalDevice::bindKeys() {
@@ -358,12 +356,21 @@ void TerminalDevice::endOnSignal() {
   std::exit(128 + sig);  // the atexit hook gives the terminal back, as on any exit
 }
 
+void TerminalDevice::endWhenGone() {
+  // As a hang-up would have ended it, also when SIGHUP is ignored (nohup):
+  // with no terminal there is no key to wait for and no one to ask.
+  if (terminalGone()) std::exit(128 + SIGHUP);
+}
+
 int TerminalDevice::readKey() {
   for (;;) {
     endOnSignal();
     // A short wait, so that a signal is seen even where the read restarts.
     Input i = readInput(100);
-    if (!i.ok) continue;
+    if (!i.ok) {
+      endWhenGone();
+      continue;
+    }
     if (i.in.function && i.in.code == KEY_RESIZE) {
       onResize();
       continue;

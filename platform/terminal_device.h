@@ -38,7 +38,9 @@ class TerminalDevice : public Device {
   void present() override;
   // Blocks for a key. When an end signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT)
   // arrives meanwhile, ends the program with status 128 + the signal (the
-  // atexit hook closes the device): nothing is saved on a signal. While the
+  // atexit hook closes the device): nothing is saved on a signal. A terminal
+  // that has gone (its window closed while SIGHUP is ignored) ends it as a
+  // hang-up would, with 128 + SIGHUP, instead of waiting forever. While the
   // terminal is too small keys are not taken, but the leave key (Q) throws
   // EndRequested when the program may end.
   int readKey() override;
@@ -65,6 +67,7 @@ class TerminalDevice : public Device {
   };
   Input readInput(int timeoutMs);
   void endOnSignal();
+  void endWhenGone();
   void onResize();
   bool tooSmall() const;
   void showNotice();

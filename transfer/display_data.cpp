@@ -204,24 +204,33 @@ void DisplayData() {
   if (PickFile("Display file", dataname, 'S') != 1) return;
   useDefn = DefnActive ? alertYesNo("Do you want to use the active Definition ?", "Yes/No ") : 0;
   atEnd = false;
-  if (!useDefn) {
-    ClearTick(10, 15, 0);
-  } else {
-    ClearTick(0, 15, 0);
+  const TransferScreen screen;
+  const int tick = useDefn ? 0 : 10;
+  ClearTick(tick, 15, 0);
+  if (useDefn) {
     ClearWindow();
     FormatWidths();
     displayRT = -1;
   }
   ShowFileRow(dataname);
   ReadWriteFile(PageRows());
+  // After the screen took a new size the next record starts with its
+  // heading again, its names laid out for the new width.
+  auto follow = [tick] {
+    if (FollowTerminal(tick, RecordsTaken(), atEnd)) displayRT = -1;
+  };
   for (;;) {
-    const int key = kbd::getch();
+    bool followed = false;
+    const int key = PageKey(tick, RecordsTaken(), atEnd, followed);
+    if (followed) displayRT = -1;
     const int scan = key == kbd::EXTENDED_PREFIX ? kbd::getch() : -1;
     if (atEnd) break;
     if (key == kbd::ESC) break;
     if (key == kbd::ENTER || scan == kbd::DOWN) {
+      follow();
       ReadWriteFile(1);
     } else if (scan == kbd::PGDN) {
+      follow();
       SetTextColour(15, 0);
       ClearWindow();
       SetTextColour(0, 15);

@@ -1,8 +1,11 @@
 #include "transfer/transfer_files.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "defn/library_file.h"
 #include "include/module_reset.h"
@@ -13,9 +16,11 @@
 #include "lists/list_values.h"
 #include "lists/pick_list.h"
 #include "platform/console.h"
+#include "platform/device.h"
 #include "platform/keyboard.h"
 #include "screen/alerts.h"
 #include "screen/print.h"
+#include "screen/ruler.h"
 #include "screen/screenio.h"
 #include "store/defn_store.h"
 #include "utils/validation.h"
@@ -29,6 +34,18 @@ int displayRT = -1;
 namespace {
 bool holding = false;
 std::string_view held;
+
+// The whole terminal, as the command line chose it.
+std::function<ScreenSize()> wholeSize;
+bool wholeWatched = false;
+
+// The screen a TransferScreen took over: the tables' size and cursor.
+struct Taken {
+  bool on = false;
+  int width = con::DEFAULT_WIDTH, height = con::DEFAULT_HEIGHT;
+  bool cursor = true;
+};
+Taken taken;
 }  // namespace
 
 namespace {
@@ -86,6 +103,7 @@ void TransferFilesReset() {
   dataReader.close();
   displayRT = -1;
   holding = false;
+  taken = Taken();
 }
 
 bool NextRecord(std::string_view& record) {
@@ -251,4 +269,110 @@ bool RunPoll::escPressed() {
     if (key == kbd::ESC) return true;
   }
   return false;
+}
+
+namespace {
+
+// How often a page's wait for a key looks at the terminal's size.
+constexpr std::chrono::milliseconds SIZE_LOOKS{40};
+
+// The size the screen should have now; false when there is nothing to go by.
+bool WantedSize(int& width, int& height) {
+  if (!wholeSize || !taken.on) return false;
+  const ScreenSize s = wholeSize();
+  if (s.width < 1 || s.height < 1) return false;
+  width = std::clamp(s.width, taken.width, con::MAX_WIDTH);
+  height = std::clamp(s.height, taken.height, con::MAX_HEIGHT);
+  return true;
+}
+
+// A fresh screen of the new size, with the first row of the old one (the
+// menu bar) kept and its last cell's colour carried on to the new edge.
+void Resize(int width, int height) {
+  const int oldWidth = con::width();
+  std::vector<con::Cell> bar(static_cast<std::size_t>(oldWidth));
+  con::gettext(1, 1, oldWidth, 1, bar.data());
+  const bool cursor = con::cursorVisible();
+  con::reset(width, height);
+  const int kept = std::min(oldWidth, width);
+  con::puttext(1, 1, kept, 1, bar.data());
+  if (width > oldWidth) {
+    con::window(oldWidth + 1, 1, width, 1);
+    con::textattr(con::cellAttr(bar.back()));
+    con::clrscr();
+    con::window(1, 1, width, height);
+    con::textattr(7);
+  }
+  con::setCursorVisible(cursor);
+  GetScreen();
+}
+
+}  // namespace
+
+void UseWholeTerminal(std::function<ScreenSize()> size, bool watch) {
+  wholeSize = std::move(size);
+  wholeWatched = wholeSize && watch;
+}
+
+TransferScreen::TransferScreen() {
+  if (!wholeSize || taken.on) return;
+  taken.on = true;
+  taken.width = con::width();
+  taken.height = con::height();
+  taken.cursor = con::cursorVisible();
+  int width, height;
+  if (WantedSize(width, height) && (width != con::width() || height != con::height())) Resize(width, height);
+}
+
+TransferScreen::~TransferScreen() {
+  if (!taken.on) return;
+  taken.on = false;
+  if (con::width() == taken.width && con::height() == taken.height) return;
+  // Blank first, so that the terminal keeps nothing of the transfer beyond
+  // the tables' screen.
+  con::window(1, 1, con::width(), con::height());
+  con::textattr(7);
+  con::clrscr();
+  if (con::Device* d = con::device()) d->present();
+  con::reset(taken.width, taken.height);
+  con::setCursorVisible(taken.cursor);
+  GetScreen();
+}
+
+bool FollowTerminal(int tick, long count, bool atEnd) {
+  int width, height;
+  if (!WantedSize(width, height) || (width == con::width() && height == con::height())) return false;
+  // The working window: screen rows 3 to the third last, as ClearTick sets it.
+  constexpr int TOP = 3;
+  const int oldWidth = con::width(), oldRows = con::height() - 4;
+  text_info before;
+  con::gettextinfo(&before);
+  const bool inWindow = before.wintop == TOP && before.winbottom == TOP + oldRows - 1;
+  const int cursorRow = inWindow ? before.cury : 1, cursorColumn = inWindow ? before.curx : 1;
+  std::vector<con::Cell> page(static_cast<std::size_t>(oldWidth) * static_cast<std::size_t>(oldRows));
+  con::gettext(1, TOP, oldWidth, TOP + oldRows - 1, page.data());
+
+  Resize(width, height);
+  ClearTick(tick, 15, 0);
+  const int rows = height - 4;
+  const int skip = cursorRow > rows ? cursorRow - rows : 0;
+  const int keptRows = std::min(oldRows - skip, rows), keptColumns = std::min(oldWidth, width);
+  for (int r = 0; r < keptRows; ++r)
+    con::puttext(1, TOP + r, keptColumns, TOP + r,
+                 &page[static_cast<std::size_t>(skip + r) * static_cast<std::size_t>(oldWidth)]);
+  con::textattr(before.attribute);
+  con::gotoxy(std::min(cursorColumn, width), cursorRow - skip);
+  ShowFileRow(dataname);
+  ShowRecordCount(count, atEnd);
+  return true;
+}
+
+int PageKey(int tick, long count, bool atEnd, bool& followed) {
+  followed = false;
+  if (!wholeWatched || !taken.on) return kbd::getch();
+  for (;;) {
+    if (FollowTerminal(tick, count, atEnd)) followed = true;
+    if (kbd::kbhit()) return kbd::getch();
+    std::this_thread::sleep_for(SIZE_LOOKS);
+  }
 }

@@ -2,6 +2,7 @@
 // of the file being read, and the steps that ask for a file and open it.
 #pragma once
 #include <chrono>
+#include <functional>
 #include <string_view>
 
 #include "lists/file_chooser.h"
@@ -69,6 +70,43 @@ void ShowRecordCount(long count, bool atEnd);
 // Tells the user when reading stopped on an error of the system rather than
 // at the file's end: what was shown is not the whole file.
 void ReportReadFailure();
+
+// The whole terminal for Display data and Verify data (--whole-terminal).
+struct ScreenSize {
+  int width = 0, height = 0;
+};
+// While their pages show, the two transfers take the terminal's size as
+// `size` tells it (0 x 0 when unknown), never less than the tables' screen
+// and at most what the console holds, and follow it when it changes; the
+// tables get their screen back afterwards. `watch`: the size may change
+// while a page waits for a key (a real terminal), so the wait looks at it
+// every 40 ms; it is looked at anyway whenever a page starts. An empty
+// `size` leaves the transfers on the tables' screen, as without the option.
+// The command line's choice for the whole run: no reset puts it back.
+void UseWholeTerminal(std::function<ScreenSize()> size, bool watch);
+
+// Held by Display data and Verify data from before their first page is
+// drawn to their end: with the whole terminal, the screen takes the
+// terminal's size (the menu bar kept on the first row, its colour carried on
+// across) and, at the end, is blanked and given its own size back.
+class TransferScreen {
+ public:
+  TransferScreen();
+  ~TransferScreen();
+  TransferScreen(const TransferScreen&) = delete;
+  TransferScreen& operator=(const TransferScreen&) = delete;
+};
+
+// When the terminal no longer has the screen's size: the screen takes the
+// new size, the page's frame is drawn again (ClearTick with `tick`, the file
+// row and `count`, as at the end of the file with `atEnd`), and what the
+// working window showed is put back where it fits: its first rows, or the
+// rows up to the cursor when the window has fewer rows now. True when it
+// did; false without a TransferScreen and the whole terminal.
+bool FollowTerminal(int tick, long count, bool atEnd);
+// Waits for a key of a page as kbd::getch does; when the size is watched,
+// follows the terminal meanwhile (FollowTerminal) and sets `followed`.
+int PageKey(int tick, long count, bool atEnd, bool& followed);
 
 // A long run of records must not look hung and must stop on Esc, without a
 // look at the clock or the keyboard for every record: the clock is looked at

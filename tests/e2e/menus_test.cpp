@@ -20,7 +20,8 @@ class MenuRun {
   // banner; without one the tables come straight up.
   explicit MenuRun(bool withLibrary = false) {
     if (withLibrary) std::ofstream(t.dir() + "/A.LIB") << "0 0\r\nEND DEFN\r\nEND RT\r\n";
-    t.start("", t.dir());
+    // The terminal's own colours, whose escapes the highlight checks read.
+    t.start("--colours terminal", t.dir());
     started = t.waitFor("VURN-ZEM") && t.waitFor(withLibrary ? "version 2.0" : "DEFN");
     bellFile = t.dir() + "/bells";
     t.tmux({"set-option", "-g", "monitor-bell", "on"});

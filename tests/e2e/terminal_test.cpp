@@ -23,7 +23,8 @@ namespace {
 const char* const KEY_CHECK_TITLE = "VURN-ZEM key check";
 
 void startKeyCheck(Tmux& t) {
-  t.start("--keys", t.dir());
+  // The terminal's own colours, in the console's order.
+  t.start("--colours terminal --keys", t.dir());
   ASSERT_TRUE(t.waitFor("Esc twice in a row ends")) << t.screen();
 }
 
