@@ -35,13 +35,13 @@ namespace {
 std::string Usage() {
   return std::string(
              "Usage: vurnzem [--colours MODE] [--whole-terminal] [--keys]\n"
-             "       vurnzem --help | --version\n"
+             "       vurnzem -h | --help | --version\n"
              "       vurnzem COMMAND [OPTIONS] ARGUMENTS...\n"
              "\n"
              "Full-screen editor of VURN-ZEM definition libraries and data transfers,\n"
              "working in the current directory.\n"
              "\n"
-             "  --help            show this text\n"
+             "  -h, --help        show this text\n"
              "  --version         show the version\n"
              "  --keys            key check: show the codes each key gives (Esc twice ends)\n"
              "  --colours MODE    how the screen's colours are shown: classic (the default:\n"
@@ -199,7 +199,7 @@ bool ParseScreenOptions(int argc, char** argv, ScreenOptions& options) {
         return refuse("--colours needs a mode: classic, terminal or mono");
       options.colours = pal::ParseMode(mode);
       if (!options.colours) return refuse("unknown colour mode \"" + mode + "\": classic, terminal or mono");
-    } else if (arg == "--help" || arg == "--version") {
+    } else if (arg == "--help" || arg == "-h" || arg == "--version") {
       return refuse("\"" + arg + "\" takes no other argument");
     } else {
       return refuse("unknown argument \"" + arg + "\"");
@@ -220,7 +220,8 @@ int runProgram(int argc, char** argv) {
   // left as it is.
   if (argc > 1 && cli::IsCommand(argv[1]))
     return cli::RunCommand(std::vector<std::string>(argv + 1, argv + argc), cli::StandardIo());
-  if (argc == 2 && std::string(argv[1]) == "--help") return printText(Usage().c_str(), "help text");
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))
+    return printText(Usage().c_str(), "help text");
   if (argc == 2 && std::string(argv[1]) == "--version")
     return printText((std::string("vurnzem ") + VURNZEM_VERSION + "\n").c_str(), "version");
   ScreenOptions options;

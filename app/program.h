@@ -3,9 +3,10 @@
 
 // A first argument that names a command of the command line ("verify") runs
 // that command without the screen (cli/command_line.h) and returns its status.
-// Otherwise: --help and --version print and return 0 (1, with the reason on standard
-// error, when the text cannot be written); --keys runs the key check on the
-// terminal; anything else on the command line is refused with status 2.
+// Otherwise: --help (-h) and --version print and return 0 (1, with the reason on
+// standard error, when the text cannot be written); --keys runs the key check
+// on the terminal, and --colours and --whole-terminal choose how the screen is
+// drawn; anything else on the command line is refused with status 2.
 // With no argument: the editor on the terminal (status 1 when standard input
 // and output are not a usable terminal).
 int vurnzemMain(int argc, char** argv);

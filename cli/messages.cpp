@@ -12,7 +12,20 @@ std::string FaultLine(const Fault& fault) {
 }
 
 void WriteFault(std::FILE* err, std::string_view file, const Fault& fault) {
-  const std::string line = FaultLine(fault);
+  // A fault may quote a line of the file: its control characters (an escape
+  // sequence, a NUL) are written as escapes, never sent to the terminal.
+  std::string line;
+  for (const char ch : FaultLine(fault)) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) {
+      static const char hex[] = "0123456789abcdef";
+      line += "\\x";
+      line += hex[c >> 4];
+      line += hex[c & 15];
+    } else {
+      line += ch;
+    }
+  }
   if (fault.line > 0)
     std::fprintf(err, "%.*s:%d: %s\n", static_cast<int>(file.size()), file.data(), fault.line, line.c_str());
   else

@@ -16,7 +16,7 @@
 # value are listed again in _vurnzem_takes_value.
 _vurnzem_options() {
     case $1 in
-    '') echo "--help --version --keys --colours --whole-terminal" ;;
+    '') echo "-h --help --version --keys --colours --whole-terminal" ;;
     verify) echo "-h --help --lib --defn --json --max-errors -j --jobs -q --quiet" ;;
     export | import)
         echo "-h --help -o --output --lib --defn --add --remove --verify-length --verify-formats" \

@@ -83,7 +83,7 @@ class TerminalDevice : public Device {
   std::deque<kbd::TermInput> pending_;  // read ahead (after an Esc, by keyWaiting)
   std::vector<Cell> shown_;             // what the terminal shows, to send only changes
   bool drawnAll_ = false;
-  int colourMode_ = 0;                  // 0 none, 8 eight colours + bold, 16 sixteen colours
+  int colourMode_ = 0;                  // the pal::Scheme in use (platform/palette.h)
   int lastCursor_ = -1;                 // curs_set state sent last
   bool noticeShown_ = false;
   std::function<bool()> mayEnd_;

@@ -179,6 +179,12 @@ TEST_F(VerifyTest, FaultsOfTheDefinitionFileAreToldWithTheirLines) {
   const Result r = Run({"verify", "BAD.DFN", "d.ZEM"});
   EXPECT_EQ(r.err, "BAD.DFN:2: invalid definition line header - MISSING a ; DEFN 2 ST=RECD,RT=SURV LINE\n");
   EXPECT_EQ(r.status, cli::EXIT_PASS) << r.out;
+
+  // A line's control characters never reach the terminal as they stand.
+  tmp.put("ESC.DFN", "DEFN 1 ST=RECD,RT=SURV; LINE: I6\r\nDEFN 2 \x1b[2J\x07 LINE\r\nDEFN 2 ST=RECD,RT=SURV; END DEFN\r\n");
+  const Result escaped = Run({"verify", "ESC.DFN", "d.ZEM"});
+  EXPECT_NE(escaped.err.find("DEFN 2 \\x1b[2J\\x07 LINE\n"), std::string::npos) << escaped.err;
+  EXPECT_EQ(escaped.err.find('\x1b'), std::string::npos) << escaped.err;
 }
 
 namespace {
