@@ -14,6 +14,7 @@
 #include "files/temp_files.h"
 #include "files/text_file.h"
 #include "store/data_file.h"
+#include "store/number_scan.h"
 #include "store/record_check.h"
 
 namespace cli {
@@ -131,11 +132,11 @@ std::string_view PlainDecimal(std::string_view field) {
 }
 
 // `knownGood`: the record's check found every field readable already.
-bool Value(const ACRONYM& a, std::string_view field, std::string& cell, bool& text, bool knownGood) {
+// `kind` is Kind(a).
+bool Value(const ACRONYM& a, char kind, std::string_view field, std::string& cell, bool& text, bool knownGood) {
   cell.clear();
   text = false;
   if (Blank(field)) return true;
-  const char kind = Kind(a);
   const bool hasNull = a.null != BLANKVALUE;
   if (kind != 'A' && !knownGood && !FieldIsGood(kind, field, hasNull)) return false;
   char out[64];
@@ -162,6 +163,19 @@ bool Value(const ACRONYM& a, std::string_view field, std::string& cell, bool& te
   } else if (kind == 'D' || kind == 'E' || kind == 'F' || kind == 'G') {
     double v = 0;
     const std::string_view plain = PlainDecimal(field);
+    numscan::Decimal d;
+    if (!plain.empty() && numscan::ReadDecimal(plain, d)) {
+      // Few digits: the shortest form is the text's own digits.
+      if (hasNull) {
+        std::from_chars(plain.data(), plain.data() + plain.size(), v);
+        if (v == a.null) return true;
+      }
+      const int n = numscan::ShortestText(d, out);
+      if (n >= 0) {
+        cell.assign(out, static_cast<std::size_t>(n));
+        return true;
+      }
+    }
     const auto [ptr, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), v);
     if (plain.empty() || ec != std::errc() || ptr != plain.data() + plain.size()) {
       // Other forms (hexadecimal, infinities, what is out of range) as the
@@ -226,6 +240,7 @@ int RunExtract(const ExtractOptions& options, const Io& io) {
   // the order they are first met; each record type's fields to its columns.
   std::vector<std::string> columns;
   std::vector<std::vector<int>> columnOf(static_cast<std::size_t>(defn.RTused));
+  std::vector<std::vector<char>> kindOf(static_cast<std::size_t>(defn.RTused));
   for (int r = 0; r < defn.RTused; ++r) {
     const RECTYPE* rt = RecTypeAt(defn.RTid[r]);
     if (!rt) continue;
@@ -241,6 +256,7 @@ int RunExtract(const ExtractOptions& options, const Io& io) {
         }
       }
       columnOf[static_cast<std::size_t>(r)].push_back(c);
+      kindOf[static_cast<std::size_t>(r)].push_back(a ? Kind(*a) : 'A');
     }
   }
 
@@ -315,7 +331,8 @@ int RunExtract(const ExtractOptions& options, const Io& io) {
         if (c < 0) continue;
         bool isText = false;
         std::string& into = csv ? cells[static_cast<std::size_t>(c)] : cell;
-        if (!Value(*a, field, into, isText, verdict.fault == RecordFault::none)) {
+        if (!Value(*a, kindOf[static_cast<std::size_t>(r)][static_cast<std::size_t>(j)], field, into, isText,
+                   verdict.fault == RecordFault::none)) {
           ++faulty;
           progress.clear();
           std::fprintf(io.err, "%s:%ld: bad field %s: %s written as none\n", name.c_str(), reader.recordNumber(),

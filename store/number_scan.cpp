@@ -58,4 +58,90 @@ std::size_t ScanReal(std::string_view f, std::size_t i) {
   return digit ? i : NONE;                    // "." or "+." converts nothing
 }
 
+bool ReadDecimal(std::string_view t, Decimal& d) {
+  std::size_t i = 0;
+  d = Decimal();
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) d.negative = t[i++] == '-';
+  bool seenPoint = false, seenDigit = false;
+  int zeros = 0;  // zeros held back: they count only when a digit follows
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '.') {
+      seenPoint = true;
+      continue;
+    }
+    if (!numscan::IsDigit(c)) break;
+    if (c == '0' && !seenDigit) {
+      if (seenPoint) --d.point;
+      continue;
+    }
+    if (!seenPoint) ++d.point;
+    if (c == '0') {
+      ++zeros;
+      continue;
+    }
+    if (d.count + zeros + 1 > EXACT_DIGITS) return false;
+    while (zeros) d.digit[d.count++] = '0', --zeros;
+    d.digit[d.count++] = c;
+    seenDigit = true;
+  }
+  if (i < t.size()) {  // the exponent
+    ++i;
+    bool minus = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) minus = t[i++] == '-';
+    int e = 0;
+    for (; i < t.size(); ++i) {
+      e = e * 10 + (t[i] - '0');
+      if (e > 290) return false;
+    }
+    d.point += minus ? -e : e;
+  }
+  if (d.count == 0) d.point = 0;
+  return d.point > -290 && d.point < 290;
+}
+
+
+int ShortestText(const Decimal& d, char* out) {
+  char* p = out;
+  if (d.negative) *p++ = '-';
+  if (d.count == 0) {
+    *p++ = '0';
+    return static_cast<int>(p - out);
+  }
+  const int n = d.count;
+  const int e = d.point - 1;  // the exponent of the first digit
+  // The two lengths, sign left out.
+  const int fixed = e >= 0 ? (n <= e + 1 ? e + 1 : n + 1) : n + 1 - e;
+  const int magnitude = e < 0 ? -e : e;
+  const int scientific = (n > 1 ? n + 1 : 1) + 2 + (magnitude >= 100 ? 3 : 2);
+  if (fixed <= scientific) {
+    // Whole numbers from 2^53 on are written with the double's own digits.
+    if (e >= EXACT_DIGITS) return -1;
+    if (e >= 0) {
+      for (int k = 0; k <= e; ++k) *p++ = k < n ? d.digit[k] : '0';
+      if (n > e + 1) {
+        *p++ = '.';
+        for (int k = e + 1; k < n; ++k) *p++ = d.digit[k];
+      }
+    } else {
+      *p++ = '0';
+      *p++ = '.';
+      for (int k = 0; k < -e - 1; ++k) *p++ = '0';
+      for (int k = 0; k < n; ++k) *p++ = d.digit[k];
+    }
+  } else {
+    *p++ = d.digit[0];
+    if (n > 1) {
+      *p++ = '.';
+      for (int k = 1; k < n; ++k) *p++ = d.digit[k];
+    }
+    *p++ = 'e';
+    *p++ = e < 0 ? '-' : '+';
+    if (magnitude >= 100) *p++ = static_cast<char>('0' + magnitude / 100);
+    *p++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *p++ = static_cast<char>('0' + magnitude % 10);
+  }
+  return static_cast<int>(p - out);
+}
+
 }  // namespace numscan

@@ -2,7 +2,8 @@
 // "%d" (and "%ld") for an integer, "%le" (and "%lf") for a real number, in
 // the "C" locale. The field check and the field writer both follow it, so
 // a field is read as the library would read it, without running a scan.
-// Internal to the store.
+// Also the plain decimals of few digits, which the field writer and the
+// command line's extract print straight from their text.
 #pragma once
 #include <cstddef>
 #include <string_view>
@@ -39,5 +40,31 @@ inline std::size_t ScanInteger(std::string_view f, std::size_t i) {
 // characters from `i` to the result are what the library hands to its
 // string-to-number conversion.
 std::size_t ScanReal(std::string_view f, std::size_t i);
+
+// A number of at most EXACT_DIGITS significant digits, written in plain
+// decimal: any such text is the nearest double's shortest form, so the
+// double's digits rounded to fewer places are the text's digits rounded
+// there, except on a decimal half, where the double may lie either side.
+// Printed straight from the text, these are what the library prints of the
+// double.
+struct Decimal {
+  bool negative = false;
+  char digit[15] = {};  // the significant digits, no leading or trailing zeros
+  int count = 0;        // 0 for zero
+  int point = 0;        // the value is 0.digit... times ten to the point
+};
+
+constexpr int EXACT_DIGITS = 15;
+
+// Reads a plain decimal text (a sign, digits with or without a point, an
+// exponent or none); false when it has more than EXACT_DIGITS significant
+// digits or an exponent too far out.
+bool ReadDecimal(std::string_view text, Decimal& d);
+
+// The text std::to_chars gives for the nearest double in its shortest form
+// (fixed or scientific, whichever is shorter, fixed on a tie): written into
+// `out` (room for 32), its length returned; -1 for a whole number written in
+// full from 10^15 on, which only the double's own digits give.
+int ShortestText(const Decimal& d, char* out);
 
 }  // namespace numscan

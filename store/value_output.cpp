@@ -17,7 +17,10 @@
 
 namespace {
 
+using numscan::Decimal;
+using numscan::EXACT_DIGITS;
 using numscan::NONE;
+using numscan::ReadDecimal;
 
 enum class Kind { none, integer, real };
 
@@ -56,62 +59,6 @@ std::string_view SourceField(const ACRONYM& a, std::string_view record) {
   const std::size_t from = a.fstart > 0 ? static_cast<std::size_t>(a.fstart) : 0;
   if (from >= record.size()) return {};
   return record.substr(from, Width(a));
-}
-
-// A number of at most 15 significant digits, written in plain decimal: any
-// such text is the nearest double's shortest form, so the double's digits
-// rounded to fewer places are the text's digits rounded there, except on a
-// decimal half, where the double may lie either side. Printed straight from
-// the text, these are what the library prints of the double.
-struct Decimal {
-  bool negative = false;
-  char digit[15] = {};  // the significant digits, no leading or trailing zeros
-  int count = 0;        // 0 for zero
-  int point = 0;        // the value is 0.digit... times ten to the point
-};
-
-constexpr int EXACT_DIGITS = 15;
-
-bool ReadDecimal(std::string_view t, Decimal& d) {
-  std::size_t i = 0;
-  d = Decimal();
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) d.negative = t[i++] == '-';
-  bool seenPoint = false, seenDigit = false;
-  int zeros = 0;  // zeros held back: they count only when a digit follows
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c == '.') {
-      seenPoint = true;
-      continue;
-    }
-    if (!numscan::IsDigit(c)) break;
-    if (c == '0' && !seenDigit) {
-      if (seenPoint) --d.point;
-      continue;
-    }
-    if (!seenPoint) ++d.point;
-    if (c == '0') {
-      ++zeros;
-      continue;
-    }
-    if (d.count + zeros + 1 > EXACT_DIGITS) return false;
-    while (zeros) d.digit[d.count++] = '0', --zeros;
-    d.digit[d.count++] = c;
-    seenDigit = true;
-  }
-  if (i < t.size()) {  // the exponent
-    ++i;
-    bool minus = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) minus = t[i++] == '-';
-    int e = 0;
-    for (; i < t.size(); ++i) {
-      e = e * 10 + (t[i] - '0');
-      if (e > 290) return false;
-    }
-    d.point += minus ? -e : e;
-  }
-  if (d.count == 0) d.point = 0;
-  return d.point > -290 && d.point < 290;
 }
 
 // Rounds the digits to the first `keep` of them (to nearest; a half is left

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <ostream>
 #include <random>
@@ -13,6 +14,7 @@
 
 #include "include/module_reset.h"
 #include "store/record_layout.h"
+#include "store/number_scan.h"
 #include "store/value_output.h"
 #include "support/case_names.h"
 #include "support/store_builders.h"
@@ -408,5 +410,37 @@ INSTANTIATE_TEST_SUITE_P(Nulls, OutNullCase, ::testing::ValuesIn(kNulls),
                                            info.param.null < 0 ? -info.param.null : info.param.null);
                            return casenames::CaseName(info.index, text);
                          });
+
+}  // namespace
+
+namespace {
+
+// A plain decimal of few digits, written as to_chars writes the nearest
+// double in its shortest form.
+TEST(ShortestText, IsWhatToCharsWritesOfTheNearestDouble) {
+  std::mt19937_64 rng(31);
+  for (int n = 0; n < 200000; ++n) {
+    std::string text;
+    if (rng() % 2) text += '-';
+    const int whole = static_cast<int>(rng() % 9);
+    for (int i = 0; i < whole; ++i) text += static_cast<char>('0' + rng() % 10);
+    if (rng() % 3) {
+      text += '.';
+      const int fraction = static_cast<int>(rng() % 9);
+      for (int i = 0; i < fraction; ++i) text += static_cast<char>(rng() % 4 ? '0' + rng() % 10 : '0');
+    }
+    if (text.find_first_of("0123456789") == std::string::npos) text += '0';
+    if (rng() % 4 == 0) text += "e" + std::to_string(static_cast<int>(rng() % 240) - 120);
+    numscan::Decimal d;
+    if (!numscan::ReadDecimal(text, d)) continue;
+    double x = 0;
+    std::from_chars(text.data() + (text[0] == '+'), text.data() + text.size(), x);
+    char want[64], got[64];
+    const std::string w(want, std::to_chars(want, want + sizeof want, x).ptr);
+    const int length = numscan::ShortestText(d, got);
+    if (length < 0) continue;
+    ASSERT_EQ(std::string(got, static_cast<std::size_t>(length)), w) << text;
+  }
+}
 
 }  // namespace
