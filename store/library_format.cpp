@@ -95,6 +95,9 @@ bool ParseDouble(const std::string& line, double& value) {
   return true;
 }
 
+// A null value as the file writes it, six decimals.
+std::string NullText(double v);
+
 // Reads one acronym text; false at the end of the file.
 bool ReadAcroLine(char* acro, int len) {
   std::string line;
@@ -255,7 +258,10 @@ bool ReadLibraryBody(int index, const std::string& fullPath, DamageLine& fault,
       fault.at(lineNumber + 1);
       return true;
     }
-    if (!ParseDouble(line, a->null)) fault.at(lineNumber);
+    if (!ParseDouble(line, a->null))
+      fault.at(lineNumber);
+    else if (NullText(a->null) == NullText(BLANKVALUE))
+      a->null = BLANKVALUE;  // written with six decimals it is the blank value: none
   }
   while (NextLine(line)) {
     if (!IsBlankLine(line)) {

@@ -3,6 +3,8 @@
 // takes for the same files and options, the report and the exit status,
 // standard input and output, the mapping file, and the usage.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -264,6 +266,33 @@ TEST_F(CliTest, BadMappingLineNamesTheLine) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("MAP.TXT:2: source record type \"SURV\" has no acronym \"NOPE\""), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists("OUT.ZEM"));
+}
+
+// A mapping file is a text file as every other the program reads: written
+// elsewhere with CR LF line ends and a closing Ctrl+Z, found whatever the
+// capitals of its name; a folder or a FIFO named as one is refused at once,
+// where reading a FIFO would hang the command.
+TEST_F(CliTest, AMappingFileIsReadAsEveryOtherTextFile) {
+  tmp.put("S.DFN", kSurveyDfn);
+  tmp.put("A.ZEM", kFirst);
+  tmp.put("map.txt", "record SURV -> SURV\r\nfield SURV EAST -> -\r\n\x1a");
+  const Result r = Run({"import", "S.DFN", "-o", "OUT", "--convert", "S.DFN", "--map", "MAP.TXT", "A.ZEM"});
+  EXPECT_EQ(r.status, 1) << r.err;  // the record of the wrong length
+  EXPECT_EQ(r.err, "");
+  // EAST is filled from none: its null value.
+  EXPECT_EQ(tmp.read("OUT"), "SURV000001   -999.00\r\na remark    \r\n");
+
+  std::filesystem::create_directory(tmp.at("DIR"));
+  ASSERT_EQ(mkfifo(tmp.at("FIFO").c_str(), 0644), 0);
+  alarm(20);  // a read waiting on the FIFO would hang the run: end it instead
+  for (const char* map : {"DIR", "FIFO"}) {
+    SCOPED_TRACE(map);
+    const Result refused = Run({"import", "S.DFN", "-o", "NOT", "--convert", "S.DFN", "--map", map, "A.ZEM"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find(std::string("cannot read the mapping file ") + map), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(tmp.at("NOT")));
+  }
+  alarm(0);
 }
 
 TEST(DestinationName, ZemAddedToAnExportNameWithoutAPoint) {

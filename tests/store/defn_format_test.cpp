@@ -1,5 +1,6 @@
 // The definition file without a screen: the text written, and every fault
 // of a read as a value, in the order of the file.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -160,4 +161,52 @@ TEST_F(DefnFormatTest, TheStoresLimitsComeBackAsFaults) {
   Fault silent;
   EXPECT_EQ(NewRecTypeOfActive(silent), -1);
   EXPECT_TRUE(silent.text.empty());
+}
+
+// What a read keeps must come back from the file a write makes of it: a
+// value's blanks before its "," (or where NAME and UNIT are cut) would be
+// lost at the end of the written line, a null written with six decimals as
+// the blank value would come back as no null at all, and one written as 0
+// ("-0") as 0, where the record writer prints -0 as "-0.00".
+TEST_F(DefnFormatTest, WhatAReadKeepsReadsBackTheSame) {
+  const std::string comment100 = "c" + std::string(98, 'x') + " ";  // a blank where the comment is cut
+  struct Case {
+    const char* name;
+    std::string section;
+    const char* unit;
+    const char* full;
+    std::string comment;
+    double null;
+  } cases[] = {
+      {"BlankBeforeAComma", "X: I2: NAME=Depth ,UNIT=m ", "m", "Depth", "", BLANKVALUE},
+      {"NameCutAfterABlank", "X: I2: NAME=012345678901234567890123456789012345678 9X", "",
+       "012345678901234567890123456789012345678", "", BLANKVALUE},
+      {"CommentCutAfterABlank", "X: I2: " + comment100 + "yz", "", "", comment100.substr(0, 99), BLANKVALUE},
+      {"NullWrittenAsTheBlankValue", "X: I2: NULL=19753246.0000001", "", "", "", BLANKVALUE},
+      {"NullNextToTheBlankValue", "X: I2: NULL=19753246.000001", "", "", "", 19753246.000001},
+      {"NullMinusZero", "X: I2: NULL=-0", "", "", "", 0.0},
+      {"NullWrittenAsZero", "X: I2: NULL=-0.0000001", "", "", "", 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clean();
+    tmp.clear();
+    tmp.put("IN.DFN", "DEFN 1 ST=RECD,RT=AB; " + c.section + "\r\nDEFN 2 ST=RECD,RT=AB; END DEFN\r\n");
+    ASSERT_EQ(ReadDefinitionFile("IN", tmp.base(), 0).outcome, DefnRead::Read);
+    const ACRONYM& read = *Acronym_ptr[0];
+    EXPECT_EQ(read.unit, c.unit);
+    EXPECT_EQ(read.name, c.full);
+    EXPECT_EQ(read.comment, c.comment);
+    EXPECT_EQ(read.null, c.null);
+    EXPECT_EQ(std::signbit(read.null), std::signbit(c.null));
+
+    ASSERT_EQ(WriteDefnFile(*DefnTail, "OUT.DFN", tmp.base()), std::nullopt);
+    ASSERT_EQ(ReadDefinitionFile("OUT", tmp.base(), 0).outcome, DefnRead::Read);
+    const ACRONYM& back = *Acronym_ptr[1];
+    EXPECT_EQ(back.unit, read.unit);
+    EXPECT_EQ(back.name, read.name);
+    EXPECT_EQ(back.comment, read.comment);
+    EXPECT_EQ(back.null, read.null);
+    EXPECT_EQ(std::signbit(back.null), std::signbit(read.null));
+  }
 }

@@ -94,3 +94,26 @@ TEST_F(LibraryFormatTest, AFailedWriteKeepsTheOldFileTheNameAndTheStore) {
   EXPECT_EQ(sourceName[0], "DEMO");
   EXPECT_EQ(saved, 0);
 }
+
+// A null that a save writes as the blank value ("19753246.000000") is no
+// null value once loaded, as it would be after the save; one that a save
+// keeps apart from it stays.
+TEST_F(LibraryFormatTest, ANullWrittenAsTheBlankValueIsNone) {
+  for (const auto& [text, null] : {std::pair<const char*, double>{"19753246.0000001", BLANKVALUE},
+                                   {"19753245.9999996", BLANKVALUE},
+                                   {"19753246.000001", 19753246.000001}}) {
+    SCOPED_TRACE(text);
+    Clean();
+    tmp.put("N.LIB", std::string("1 1\r\nD\r\n\r\n1 0 \r\nEND DEFN\r\nAB\r\n\r\n1 0 \r\nEND RT\r\n"
+                                 "X\r\nI2\r\n\r\n\r\n\r\n") + text + "\r\n");
+    sourceName[0] = "N";
+    const LibraryLoad load = LoadLibraryFile(0, "N.LIB", tmp.base());
+    ASSERT_TRUE(load.taken && load.notes.empty());
+    EXPECT_EQ(Acronym_ptr[0]->null, null);
+    ASSERT_EQ(WriteLibraryFile(0, false, "N", tmp.base()), std::nullopt);
+    Clean();
+    sourceName[0] = "N";
+    ASSERT_TRUE(LoadLibraryFile(0, "N.LIB", tmp.base()).taken);
+    EXPECT_EQ(Acronym_ptr[0]->null, null);
+  }
+}
