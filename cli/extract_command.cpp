@@ -76,19 +76,26 @@ class Output {
   }
   // False once a write has failed.
   bool write(std::string_view bytes) {
-    if (out_) return std::fwrite(bytes.data(), 1, bytes.size(), out_) == bytes.size();
+    if (out_) return Kept(std::fwrite(bytes.data(), 1, bytes.size(), out_) == bytes.size());
     return file_.writeBytes(bytes);
   }
   // The file in place; false (the old one kept) when it could not be written.
   bool commit() {
-    if (out_) return std::fflush(out_) == 0 && !std::ferror(out_);
+    if (out_) return Kept(std::fflush(out_) == 0 && !std::ferror(out_));
     return file_.close();
   }
   // Why the open, a write or the commit failed.
-  std::string errorText() const { return out_ ? std::string(std::strerror(errno)) : file_.errorText(); }
+  std::string errorText() const { return out_ ? std::string(std::strerror(error_)) : file_.errorText(); }
 
  private:
+  // Standard output's failures: the reason kept when it happens, before
+  // other calls change errno.
+  bool Kept(bool good) {
+    if (!good && error_ == 0) error_ = errno;
+    return good;
+  }
   std::FILE* out_ = nullptr;
+  int error_ = 0;
   fio::TextFile file_;  // dropped, the old file kept, unless committed
 };
 
@@ -98,11 +105,13 @@ char Kind(const ACRONYM& a) {
   return 'A';
 }
 
-bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+// Nothing but white space, as the field check counts it.
+bool Blank(std::string_view text) {
+  for (const char c : text)
+    if (!numscan::IsSpace(c)) return false;
+  return true;
+}
 
-// A field's value as its cell: empty for none (a blank field, the null
-// value, a number that cannot be read); `text` says whether it is a text.
-// False for a field that is not blank and not a number verify would pass.
 // The digits, point and exponent of a number in its plain decimal form
 // ("-12.5", "3.", ".5E+07"), leading blanks and a leading "+" left out:
 // what from_chars reads as strtod does. Empty for any other form.
@@ -132,6 +141,9 @@ std::string_view PlainDecimal(std::string_view field) {
 }
 
 // `knownGood`: the record's check found every field readable already.
+// A field's value as its cell: empty for none (a blank field, the null
+// value, a number that cannot be read); `text` says whether it is a text.
+// False for a field that is not blank and not a number verify would pass.
 // `kind` is Kind(a).
 bool Value(const ACRONYM& a, char kind, std::string_view field, std::string& cell, bool& text, bool knownGood) {
   cell.clear();

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -26,9 +27,11 @@ InjectedFailure pendingFailure = InjectedFailure::None;
 // The temporary files of the safe saves in progress, each with the process
 // that made it (a child of a fork does not remove its parent's). A save
 // beyond the table's room is simply not tracked.
+// A signal handler reads the table: a name is put in only once its owner
+// is, and taken out in one store.
 struct LiveSave {
-  const char* temp;
-  pid_t owner;
+  std::atomic<const char*> temp{nullptr};
+  std::atomic<pid_t> owner{0};
 };
 constexpr int MAXLIVESAVES = 32;
 LiveSave liveSaves[MAXLIVESAVES];
@@ -39,16 +42,16 @@ void track(const std::string& temp) {
   static const bool hooked = std::atexit(removeAtExit) == 0;
   (void)hooked;
   for (LiveSave& s : liveSaves)
-    if (!s.temp) {
-      s.owner = ::getpid();
-      s.temp = temp.c_str();
+    if (!s.temp.load()) {
+      s.owner.store(::getpid());
+      s.temp.store(temp.c_str());
       return;
     }
 }
 
 void untrack(const std::string& temp) {
   for (LiveSave& s : liveSaves)
-    if (s.temp == temp.c_str()) s.temp = nullptr;
+    if (s.temp.load() == temp.c_str()) s.temp.store(nullptr);
 }
 
 
@@ -149,9 +152,9 @@ void resetTextFiles() { pendingFailure = InjectedFailure::None; }
 void removeTemporaries() {
   const pid_t self = ::getpid();
   for (LiveSave& s : liveSaves)
-    if (s.temp && s.owner == self) {
-      ::unlink(s.temp);
-      s.temp = nullptr;
+    if (const char* temp = s.temp.load(); temp && s.owner.load() == self) {
+      ::unlink(temp);
+      s.temp.store(nullptr);
     }
 }
 namespace {

@@ -2,10 +2,12 @@
 // threads take pieces of the file in turn: piece k holds the records that
 // start from the first line end at or after its first byte (the byte before
 // it, strictly) up to the first line end at or after its last byte, so that
-// every piece starts where one pass from the start would start a record. The
-// pieces are put back together in order by the calling thread, with at most
-// a few more pieces in hand than there are threads, so memory stays bounded
-// whatever the file's size.
+// every piece starts where one pass from the start would start a record (see
+// PieceStart). The pieces are put back together in order by the calling
+// thread, with at most two pieces a thread in hand; a piece keeps at most
+// PIECE_KEEP bytes of faulty records to list, and one with more is read
+// again by the calling thread when its turn comes, so memory stays bounded
+// whatever the file holds.
 #include "store/file_check.h"
 
 #include <errno.h>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -62,13 +65,38 @@ struct KeptFault {
   int badCount;
 };
 
+// The most a piece keeps of the faulty records it is to list: their texts,
+// their bad fields and the records themselves.
+constexpr std::size_t PIECE_KEEP = std::size_t{1} << 20;
+
 struct Piece {
   CheckCounts counts;
   std::vector<KeptFault> faults;
   std::string text;
   std::vector<BadField> bad;
+  std::uint64_t start = 0, last = 0;  // where its records start, its last byte + 1
+  bool overflowed = false;            // more to list than it could keep
   bool ready = false;
+
+  std::size_t kept() const {
+    return text.size() + bad.size() * sizeof(BadField) + faults.size() * sizeof(KeptFault);
+  }
+  // Empties it, giving back what a full piece took.
+  void clear() {
+    if (kept() > PIECE_KEEP) {
+      std::vector<KeptFault>().swap(faults);
+      std::string().swap(text);
+      std::vector<BadField>().swap(bad);
+    }
+    faults.clear();
+    text.clear();
+    bad.clear();
+    overflowed = false;
+  }
 };
+
+// The most threads a check runs on.
+constexpr int MAX_THREADS = 64;
 
 // The first byte of piece k: just past the first line end from its first
 // byte's predecessor on, found within the piece; `end` when it has none.
@@ -96,7 +124,7 @@ std::uint64_t PieceStart(int fd, std::uint64_t from, std::uint64_t end, bool& fa
 
 int DefaultCheckThreads() {
   const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : static_cast<int>(std::min(n, 64u));
+  return n == 0 ? 1 : static_cast<int>(std::min(n, static_cast<unsigned>(MAX_THREADS)));
 }
 
 CheckCounts CheckRecords(const RecordChecker& checker, RecordReader& reader, long long listLimit,
@@ -132,6 +160,7 @@ CheckCounts CheckFile(const RecordChecker& checker, int fd, std::uint64_t size, 
     reader.openAt(fd, 0, std::string());
     return CheckRecords(checker, reader, listLimit, listener);
   }
+  if (threads > MAX_THREADS) threads = MAX_THREADS;
   if (static_cast<std::uint64_t>(threads) > pieces) threads = static_cast<int>(pieces);
 
   // Slots for the pieces in hand: piece k goes to slot k % slots once the
@@ -156,18 +185,18 @@ CheckCounts CheckFile(const RecordChecker& checker, int fd, std::uint64_t size, 
       }
       Piece& p = slot[k % slots];
       p.counts = Empty(checker);
-      p.faults.clear();
-      p.text.clear();
-      p.bad.clear();
+      p.clear();
       const std::uint64_t first = k * pieceSize;
       const std::uint64_t last = std::min<std::uint64_t>(first + pieceSize, size);
       std::uint64_t start = 0;
       if (k > 0) start = PieceStart(fd, first, last, p.counts.failed, p.counts.error);
+      p.start = start;
+      p.last = last;
       if (!p.counts.failed && (k == 0 || start < last)) {
         reader.openAt(fd, start, std::string());
         std::string_view record;
         while (reader.next(record)) {
-          if (checker.check(record, verdict) != RecordFault::none &&
+          if (checker.check(record, verdict) != RecordFault::none && !p.overflowed &&
               (listLimit < 0 || static_cast<long long>(p.faults.size()) < listLimit)) {
             KeptFault f{reader.recordNumber(), reader.recordOffset(), p.text.size(), record.size(), p.bad.size(),
                         verdict.rtPosition, {}, verdict.fault, verdict.badCount};
@@ -175,6 +204,7 @@ CheckCounts CheckFile(const RecordChecker& checker, int fd, std::uint64_t size, 
             p.text.append(record);
             p.bad.insert(p.bad.end(), verdict.bad, verdict.bad + verdict.badCount);
             p.faults.push_back(f);
+            p.overflowed = p.kept() > PIECE_KEEP;
           }
           Count(p.counts, checker, verdict);
           // The piece ends with the record that ends at the first line end
@@ -198,15 +228,41 @@ CheckCounts CheckFile(const RecordChecker& checker, int fd, std::uint64_t size, 
 
   std::vector<std::thread> workers;
   workers.reserve(static_cast<std::size_t>(threads));
-  for (int i = 0; i < threads; ++i) workers.emplace_back(work);
+  // As many threads as the system gives, up to those asked for.
+  for (int i = 0; i < threads; ++i) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  if (workers.empty()) {
+    RecordReader reader;
+    reader.openAt(fd, 0, std::string());
+    return CheckRecords(checker, reader, listLimit, listener);
+  }
 
   CheckCounts counts = Empty(checker);
   RecordVerdict verdict;
+  RecordReader recheck(std::size_t{256} << 10);
   for (std::uint64_t k = 0; k < pieces; ++k) {
     Piece& p = slot[k % slots];
     {
       std::unique_lock<std::mutex> hold(lock);
       changed.wait(hold, [&] { return p.ready; });
+    }
+    if (p.overflowed && !p.counts.failed && (listLimit < 0 || counts.listed < listLimit)) {
+      // Too many to keep: listed from the file again, on this thread.
+      recheck.openAt(fd, p.start, std::string());
+      std::string_view record;
+      while (recheck.next(record)) {
+        if (checker.check(record, verdict) != RecordFault::none && (listLimit < 0 || counts.listed < listLimit)) {
+          listener.faulty(counts.records + recheck.recordNumber(), recheck.recordOffset(), record, verdict);
+          ++counts.listed;
+        }
+        if (!record.empty() && record.back() == '\n' && recheck.bytesRead() >= p.last) break;
+      }
+      p.faults.clear();
     }
     for (const KeptFault& f : p.faults) {
       if (listLimit >= 0 && counts.listed >= listLimit) break;

@@ -115,7 +115,8 @@ int ShortestText(const Decimal& d, char* out) {
   const int magnitude = e < 0 ? -e : e;
   const int scientific = (n > 1 ? n + 1 : 1) + 2 + (magnitude >= 100 ? 3 : 2);
   if (fixed <= scientific) {
-    // Whole numbers from 2^53 on are written with the double's own digits.
+    // Whole numbers from 10^15 on are left to to_chars: from 2^53 on it
+    // writes the double's own digits.
     if (e >= EXACT_DIGITS) return -1;
     if (e >= 0) {
       for (int k = 0; k <= e; ++k) *p++ = k < n ? d.digit[k] : '0';

@@ -344,8 +344,8 @@ RecordFault RecordChecker::check(std::string_view record, RecordVerdict& verdict
 #if defined(__SSE2__)
     if (f.width <= 16 && f.start + 16 <= record.size() && f.kind != Kind::never) {
       const Bits b = BitsOf(p, f.width, f.kind == Kind::real);
-      const int verdict = f.kind == Kind::integer ? IntegerBits(b, f.width, f.hasNull) : RealBits(b, f.width, f.hasNull);
-      good = verdict >= 0 ? verdict == 1
+      const int quick = f.kind == Kind::integer ? IntegerBits(b, f.width, f.hasNull) : RealBits(b, f.width, f.hasNull);
+      good = quick >= 0 ? quick == 1
                           : FieldIsGood(f.letter, std::string_view(reinterpret_cast<const char*>(p), f.width), f.hasNull);
     } else
 #endif

@@ -1,7 +1,10 @@
 // Writing destination fields. A value is read as the C library's formatted
-// input reads it (the characters collected by hand, then converted by the
-// library's own string conversion) and written with the field's print
-// conversion; whatever happens, the field takes exactly its width.
+// input reads it (the characters collected by hand, then converted: a plain
+// decimal of few digits kept as its digits, other plain decimals by
+// from_chars, anything else by the library's own string conversion) and
+// written as the field's print conversion writes it (from the digits, by
+// to_chars, or by the library); whatever happens, the field takes exactly
+// its width.
 #include "store/value_output.h"
 
 #include <charconv>
@@ -196,7 +199,8 @@ bool IsPlainDecimal(std::string_view t) {
 }
 
 // "%le": a real number after white space, what follows ignored. The
-// characters the library would collect are converted by strtod, as the
+// characters the library would collect are kept as digits, or converted by
+// from_chars when they are a plain decimal, or else by strtod, as the
 // library converts them; a text too long for the stack is converted at the
 // end of `out`, which is left as it was.
 bool ReadReal(std::string_view f, Value& v, std::string& out) {

@@ -195,6 +195,11 @@ void VerifyData() {
   if (GetFile("Verification file", dataname, ' ') != 1) return;
   FormatWidths();
   checker = std::make_unique<RecordChecker>(*DefnActive);
+  // However the command ends, the checker goes with it: it points into the
+  // definition's record types.
+  struct DropChecker {
+    ~DropChecker() { checker.reset(); }
+  } dropChecker;
   displayRT = -1;
   atEnd = stopped = false;
   int lines = 0;
@@ -226,5 +231,4 @@ void VerifyData() {
   }
   ReportReadFailure();
   dataReader.close();
-  checker.reset();
 }

@@ -1,6 +1,7 @@
 // The one check every allocation goes through.
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -16,10 +17,13 @@ void TellOnStandardError() { std::fputs(MESSAGE, stderr); }
 
 OutOfMemoryReport report = TellOnStandardError;
 
-// Where the end has got to: a report that itself runs out of memory, or an
-// exit handler that does, must still end the program with status 3.
+// Where the end has got to, on the thread that ends the program: a report
+// that itself runs out of memory, or an exit handler that does, must still
+// end it with status 3. Another thread running out meanwhile (a check on
+// several threads) waits for that end rather than start one of its own.
 enum class Ending { no, telling, exiting };
-Ending ending = Ending::no;
+thread_local Ending ending = Ending::no;
+std::atomic<bool> claimed{false};
 
 void NewFailed() { OutOfMemory(); }
 
@@ -29,6 +33,8 @@ void SetOutOfMemoryReport(OutOfMemoryReport tell) { report = tell ? tell : TellO
 
 void OutOfMemory() {
   if (ending == Ending::no) {
+    if (claimed.exchange(true))
+      for (;;) ::pause();  // another thread is ending the program
     ending = Ending::telling;
     report();
   } else if (ending == Ending::telling) {

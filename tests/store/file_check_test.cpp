@@ -130,4 +130,21 @@ TEST_F(FileCheckTest, PiecesOnSeveralThreadsGiveWhatOnePassGives) {
   }
 }
 
+// Pieces with more faulty records than they keep are listed again from the
+// file when their turn comes: the same listing, in the same order.
+TEST_F(FileCheckTest, PiecesFullOfFaultsAreListedAsOnePassListsThem) {
+  const RecordChecker checker(*defn);
+  std::string lines;
+  for (int i = 0; i < 300000; ++i) lines += i % 1000 == 0 ? "DATA  42  1.50abc\n" : "\n";
+  tmp.put("F.ZEM", lines);
+  const std::string path = tmp.at("F.ZEM");
+  for (const long long limit : {-1LL, 150000LL}) {
+    const std::string want = OnePass(checker, path, limit);
+    for (const int threads : {2, 5}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, limit " + std::to_string(limit));
+      ASSERT_EQ(Pieces(checker, path, threads, limit, 65536), want);
+    }
+  }
+}
+
 }  // namespace
