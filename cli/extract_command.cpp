@@ -112,35 +112,6 @@ bool Blank(std::string_view text) {
   return true;
 }
 
-// The digits, point and exponent of a number in its plain decimal form
-// ("-12.5", "3.", ".5E+07"), leading blanks and a leading "+" left out:
-// what from_chars reads as strtod does. Empty for any other form.
-std::string_view PlainDecimal(std::string_view field) {
-  std::size_t i = 0;
-  while (i < field.size() && field[i] == ' ') ++i;
-  if (i < field.size() && field[i] == '+') ++i;
-  const std::size_t from = i;
-  if (i < field.size() && field[i] == '-') ++i;
-  std::size_t digits = 0;
-  auto run = [&] {
-    while (i < field.size() && field[i] >= '0' && field[i] <= '9') ++i, ++digits;
-  };
-  run();
-  if (i < field.size() && field[i] == '.') ++i, run();
-  if (digits == 0) return {};
-  if (i < field.size() && (field[i] == 'e' || field[i] == 'E')) {
-    ++i;
-    if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
-    const std::size_t before = digits;
-    run();
-    if (digits == before) return {};
-  }
-  const std::size_t end = i;
-  while (i < field.size() && field[i] == ' ') ++i;
-  return i == field.size() ? field.substr(from, end - from) : std::string_view();
-}
-
-// `knownGood`: the record's check found every field readable already.
 // A field's value as its cell: empty for none (a blank field, the null
 // value, a number that cannot be read); `text` says whether it is a text.
 // False for a field that is not blank and not a number verify would pass.
@@ -174,7 +145,7 @@ bool Value(const ACRONYM& a, char kind, std::string_view field, std::string& cel
     cell.assign(out, std::to_chars(out, out + sizeof out, v).ptr);
   } else if (kind == 'D' || kind == 'E' || kind == 'F' || kind == 'G') {
     double v = 0;
-    const std::string_view plain = PlainDecimal(field);
+    const std::string_view plain = numscan::PlainDecimal(field);
     numscan::Decimal d;
     if (!plain.empty() && numscan::ReadDecimal(plain, d)) {
       // Few digits: the shortest form is the text's own digits.

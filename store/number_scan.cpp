@@ -58,6 +58,32 @@ std::size_t ScanReal(std::string_view f, std::size_t i) {
   return digit ? i : NONE;                    // "." or "+." converts nothing
 }
 
+std::string_view PlainDecimal(std::string_view field) {
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  const bool plus = i < field.size() && field[i] == '+';
+  if (plus) ++i;
+  const std::size_t from = i;
+  if (!plus && i < field.size() && field[i] == '-') ++i;
+  std::size_t digits = 0;
+  auto run = [&] {
+    while (i < field.size() && IsDigit(field[i])) ++i, ++digits;
+  };
+  run();
+  if (i < field.size() && field[i] == '.') ++i, run();
+  if (digits == 0) return {};
+  if (i < field.size() && (field[i] == 'e' || field[i] == 'E')) {
+    ++i;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
+    const std::size_t before = digits;
+    run();
+    if (digits == before) return {};
+  }
+  const std::size_t end = i;
+  while (i < field.size() && field[i] == ' ') ++i;
+  return i == field.size() ? field.substr(from, end - from) : std::string_view();
+}
+
 bool ReadDecimal(std::string_view t, Decimal& d) {
   std::size_t i = 0;
   d = Decimal();

@@ -56,6 +56,12 @@ struct Decimal {
 
 constexpr int EXACT_DIGITS = 15;
 
+// The number of a field in its plain decimal form ("-12.5", "3.", ".5E+07",
+// one sign at most, an exponent with its digits), blanks around it: its
+// text without the blanks and without a leading "+", which is what
+// from_chars reads as strtod does. Empty for a field of any other form.
+std::string_view PlainDecimal(std::string_view field);
+
 // Reads a plain decimal text (a sign, digits with or without a point, an
 // exponent or none); false when it has more than EXACT_DIGITS significant
 // digits or an exponent too far out.

@@ -54,6 +54,19 @@ int Stars(std::size_t width, std::string& out) {
   return VALUE_MISSING;
 }
 
+// A number's text right-aligned in the field, or asterisks when it needs more.
+int Aligned(const char* text, std::size_t len, std::size_t width, std::string& out) {
+  if (len > width) return Stars(width, out);
+  out.append(width - len, ' ');
+  out.append(text, len);
+  return VALUE_GOOD;
+}
+
+// A plain decimal text read by from_chars, which takes no leading "+".
+std::from_chars_result FromPlain(std::string_view text, double& value) {
+  return std::from_chars(text.data() + (text[0] == '+'), text.data() + text.size(), value);
+}
+
 // The source's field in `record`: at most its width of characters from its
 // start, never the record's line end; what is left when the record ends
 // inside it, nothing when it starts beyond the record.
@@ -151,8 +164,7 @@ void Settle(Value& v, std::string_view text) {
   if (!v.pending) return;
   v.pending = false;
   if (v.integer) return;  // its digits came from `whole`
-  const char* from = text.data() + (text[0] == '+');
-  std::from_chars(from, text.data() + text.size(), v.real);  // few digits: never out of range
+  FromPlain(text, v.real);  // few digits: never out of range
 }
 
 // "%D": a 32-bit integer after white space, what follows ignored. False when
@@ -175,27 +187,11 @@ bool ReadInteger(std::string_view f, Value& v) {
   return true;
 }
 
-// A number's text in its plain decimal form, as from_chars reads it once
-// a leading "+" is left out: a sign, digits with a point among them or not
-// (one digit at least), and an exponent with its digits or none.
+// A number's text in its plain decimal form: a sign, digits with a point
+// among them or not (one digit at least), and an exponent with its digits or
+// none, and nothing else.
 bool IsPlainDecimal(std::string_view t) {
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < t.size() && numscan::IsDigit(t[i])) ++i, ++digits;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && numscan::IsDigit(t[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    const std::size_t from = i;
-    while (i < t.size() && numscan::IsDigit(t[i])) ++i;
-    if (i == from) return false;
-  }
-  return i == t.size();
+  return !t.empty() && t.front() != ' ' && t.back() != ' ' && !numscan::PlainDecimal(t).empty();
 }
 
 // "%le": a real number after white space, what follows ignored. The
@@ -219,8 +215,7 @@ bool ReadReal(std::string_view f, Value& v, std::string& out) {
     }
     // The plain decimal forms convert alike without the library's locale
     // and its slower conversion; one out of range goes the library's way.
-    const char* from = text.data() + (text[0] == '+');
-    const auto [ptr, ec] = std::from_chars(from, text.data() + text.size(), v.real);
+    const auto [ptr, ec] = FromPlain(text, v.real);
     if (ec == std::errc() && ptr == text.data() + text.size()) return true;
   }
   const CLocale c;
@@ -299,13 +294,7 @@ int Print(const char* conversion, Number value, std::size_t width, std::string& 
       if (std::isfinite(value) && RealConversion(conversion, form, decimals))
         r = std::to_chars(quick, quick + sizeof quick, value, form, decimals);
     }
-    if (r.ec == std::errc()) {
-      const std::size_t len = static_cast<std::size_t>(r.ptr - quick);
-      if (len > width) return Stars(width, out);
-      out.append(width - len, ' ');
-      out.append(quick, len);
-      return VALUE_GOOD;
-    }
+    if (r.ec == std::errc()) return Aligned(quick, static_cast<std::size_t>(r.ptr - quick), width, out);
   }
   const CLocale c;
   char buf[512];
@@ -343,13 +332,7 @@ int WriteValue(const ACRONYM& dest, Value value, std::string& out) {
     if (value.pending && RealConversion(conversion, form, decimals)) {
       const Decimal& d = value.decimal;
       const int n = form == std::chars_format::fixed ? FixedText(d, decimals, buf) : ScientificText(d, decimals, buf);
-      if (n >= 0) {
-        const std::size_t len = static_cast<std::size_t>(n);
-        if (len > width) return Stars(width, out);
-        out.append(width - len, ' ');
-        out.append(buf, len);
-        return VALUE_GOOD;
-      }
+      if (n >= 0) return Aligned(buf, static_cast<std::size_t>(n), width, out);
     }
     Settle(value, value.text);
     return Print(conversion, value.integer ? static_cast<double>(value.whole) : value.real, width, out);
