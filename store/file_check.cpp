@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -120,6 +121,31 @@ std::uint64_t PieceStart(int fd, std::uint64_t from, std::uint64_t end, bool& fa
   return end;
 }
 
+// Checks the records the reader gives from where it stands, handing each to
+// `each` with its verdict, up to the end of the piece whose last byte is
+// `last` - 1: the record that ends at the first line end at or after it (the
+// file's end for a `last` beyond it).
+template <class Each>
+void ReadPiece(const RecordChecker& checker, RecordReader& reader, std::uint64_t last, RecordVerdict& verdict,
+               Each each) {
+  std::string_view record;
+  while (reader.next(record)) {
+    checker.check(record, verdict);
+    each(record);
+    if (!record.empty() && record.back() == '\n' && reader.bytesRead() >= last) break;
+  }
+}
+
+// What the reader counted from `start` on, and whether it stopped on an
+// error of the system.
+void Finish(CheckCounts& counts, const RecordReader& reader, std::uint64_t start) {
+  const int error = errno;
+  counts.records = reader.recordNumber();
+  counts.bytes = reader.bytesRead() - start;
+  counts.failed = reader.failed();
+  counts.error = counts.failed ? error : 0;
+}
+
 }  // namespace
 
 int DefaultCheckThreads() {
@@ -132,22 +158,15 @@ CheckCounts CheckRecords(const RecordChecker& checker, RecordReader& reader, lon
   CheckCounts counts = Empty(checker);
   const std::uint64_t start = reader.bytesRead();
   RecordVerdict verdict;
-  std::string_view record;
-  while (reader.next(record)) {
-    if (checker.check(record, verdict) != RecordFault::none) {
-      if (listLimit < 0 || counts.listed < listLimit) {
-        listener.faulty(reader.recordNumber(), reader.recordOffset(), record, verdict);
-        ++counts.listed;
-      }
+  ReadPiece(checker, reader, UINT64_MAX, verdict, [&](std::string_view record) {
+    if (verdict.fault != RecordFault::none && (listLimit < 0 || counts.listed < listLimit)) {
+      listener.faulty(reader.recordNumber(), reader.recordOffset(), record, verdict);
+      ++counts.listed;
     }
     Count(counts, checker, verdict);
     listener.progress(reader.bytesRead() - start, reader.recordNumber());
-  }
-  counts.error = errno;
-  counts.records = reader.recordNumber();
-  counts.bytes = reader.bytesRead() - start;
-  counts.failed = reader.failed();
-  if (!counts.failed) counts.error = 0;
+  });
+  Finish(counts, reader, start);
   return counts;
 }
 
@@ -194,9 +213,8 @@ CheckCounts CheckFile(const RecordChecker& checker, int fd, std::uint64_t size, 
       p.last = last;
       if (!p.counts.failed && (k == 0 || start < last)) {
         reader.openAt(fd, start, std::string());
-        std::string_view record;
-        while (reader.next(record)) {
-          if (checker.check(record, verdict) != RecordFault::none && !p.overflowed &&
+        ReadPiece(checker, reader, last, verdict, [&](std::string_view record) {
+          if (verdict.fault != RecordFault::none && !p.overflowed &&
               (listLimit < 0 || static_cast<long long>(p.faults.size()) < listLimit)) {
             KeptFault f{reader.recordNumber(), reader.recordOffset(), p.text.size(), record.size(), p.bad.size(),
                         verdict.rtPosition, {}, verdict.fault, verdict.badCount};
@@ -207,16 +225,8 @@ CheckCounts CheckFile(const RecordChecker& checker, int fd, std::uint64_t size, 
             p.overflowed = p.kept() > PIECE_KEEP;
           }
           Count(p.counts, checker, verdict);
-          // The piece ends with the record that ends at the first line end
-          // at or after its last byte.
-          if (!record.empty() && record.back() == '\n' && reader.bytesRead() >= last) break;
-        }
-        p.counts.records = reader.recordNumber();
-        p.counts.bytes = reader.bytesRead() - start;
-        if (reader.failed()) {
-          p.counts.failed = true;
-          p.counts.error = errno;
-        }
+        });
+        Finish(p.counts, reader, start);
       }
       {
         std::lock_guard<std::mutex> hold(lock);
@@ -254,14 +264,12 @@ CheckCounts CheckFile(const RecordChecker& checker, int fd, std::uint64_t size, 
     if (p.overflowed && !p.counts.failed && (listLimit < 0 || counts.listed < listLimit)) {
       // Too many to keep: listed from the file again, on this thread.
       recheck.openAt(fd, p.start, std::string());
-      std::string_view record;
-      while (recheck.next(record)) {
-        if (checker.check(record, verdict) != RecordFault::none && (listLimit < 0 || counts.listed < listLimit)) {
+      ReadPiece(checker, recheck, p.last, verdict, [&](std::string_view record) {
+        if (verdict.fault != RecordFault::none && (listLimit < 0 || counts.listed < listLimit)) {
           listener.faulty(counts.records + recheck.recordNumber(), recheck.recordOffset(), record, verdict);
           ++counts.listed;
         }
-        if (!record.empty() && record.back() == '\n' && recheck.bytesRead() >= p.last) break;
-      }
+      });
       p.faults.clear();
     }
     for (const KeptFault& f : p.faults) {

@@ -127,6 +127,16 @@ bool ReadDecimal(std::string_view t, Decimal& d) {
 }
 
 
+char* ExponentText(char* p, int exponent) {
+  *p++ = 'e';
+  *p++ = exponent < 0 ? '-' : '+';
+  const int e = exponent < 0 ? -exponent : exponent;
+  if (e >= 100) *p++ = static_cast<char>('0' + e / 100);
+  *p++ = static_cast<char>('0' + e / 10 % 10);
+  *p++ = static_cast<char>('0' + e % 10);
+  return p;
+}
+
 int ShortestText(const Decimal& d, char* out) {
   char* p = out;
   if (d.negative) *p++ = '-';
@@ -162,11 +172,7 @@ int ShortestText(const Decimal& d, char* out) {
       *p++ = '.';
       for (int k = 1; k < n; ++k) *p++ = d.digit[k];
     }
-    *p++ = 'e';
-    *p++ = e < 0 ? '-' : '+';
-    if (magnitude >= 100) *p++ = static_cast<char>('0' + magnitude / 100);
-    *p++ = static_cast<char>('0' + magnitude / 10 % 10);
-    *p++ = static_cast<char>('0' + magnitude % 10);
+    p = ExponentText(p, e);
   }
   return static_cast<int>(p - out);
 }

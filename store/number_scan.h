@@ -67,6 +67,10 @@ std::string_view PlainDecimal(std::string_view field);
 // digits or an exponent too far out.
 bool ReadDecimal(std::string_view text, Decimal& d);
 
+// Writes "e+05", "e-123": the exponent as the library prints it, two
+// digits at least; the end of what it wrote.
+char* ExponentText(char* out, int exponent);
+
 // The text std::to_chars gives for the nearest double in its shortest form
 // (fixed or scientific, whichever is shorter, fixed on a tie): written into
 // `out` (room for 32), its length returned; -1 for a whole number written in

@@ -138,12 +138,7 @@ int ScientificText(Decimal d, int decimals, char* out) {
     *p++ = '.';
     for (int k = 1; k <= decimals; ++k) *p++ = digitAt(k);
   }
-  *p++ = 'e';
-  *p++ = exponent < 0 ? '-' : '+';
-  const int e = exponent < 0 ? -exponent : exponent;
-  if (e >= 100) *p++ = static_cast<char>('0' + e / 100);
-  *p++ = static_cast<char>('0' + e / 10 % 10);
-  *p++ = static_cast<char>('0' + e % 10);
+  p = numscan::ExponentText(p, exponent);
   return static_cast<int>(p - out);
 }
 

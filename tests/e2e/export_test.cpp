@@ -37,13 +37,7 @@ bool StartOnLibrary(Tmux& t, const std::string& library, const std::string& show
 
 // Transfer / the entry of `hot`; the destination typed at its prompt.
 bool StartTransfer(Tmux& t, const std::string& hot, const std::string& destination) {
-  t.keys("M-t");
-  if (!t.waitFor("Export  ZEM")) return false;
-  t.keys(hot);
-  if (!t.waitFor("need a DESTINATION filename")) return false;
-  t.text(destination);
-  t.keys("Enter");
-  return t.waitFor("first SOURCE");
+  return TypeDestination(t, hot, destination) && t.waitFor("first SOURCE");
 }
 
 // In the pick list, the row `row` rows below the first, then the file `down`

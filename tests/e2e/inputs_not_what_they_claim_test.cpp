@@ -127,12 +127,7 @@ TEST_P(NotWhatItClaimsOnTheScreen, IsShownCheckedAndCopiedWithoutHarm) {
   ASSERT_TRUE(t.waitFor("║WX     │0")) << t.screen();
 
   // Export of it into OUT.ZEM: copied as it came, or nothing written.
-  t.keys("M-t");
-  ASSERT_TRUE(t.waitFor("Export  ZEM"));
-  t.keys("e");
-  ASSERT_TRUE(t.waitFor("need a DESTINATION filename"));
-  t.text("OUT");
-  t.keys("Enter");
+  ASSERT_TRUE(TypeDestination(t, "e", "OUT")) << t.screen();
   ASSERT_TRUE(t.waitFor("first SOURCE")) << t.screen();
   t.keys("End");
   t.text("K.ZEM");
@@ -150,7 +145,9 @@ TEST_P(NotWhatItClaimsOnTheScreen, IsShownCheckedAndCopiedWithoutHarm) {
     t.keys("Escape");
   }
   ASSERT_TRUE(t.waitFor("║WX     │0")) << t.screen();
-  if (c.make == Make::Bytes) EXPECT_GT(fs::file_size(t.dir() + "/OUT.ZEM"), 0u);
+  if (c.make == Make::Bytes) {
+    EXPECT_GT(fs::file_size(t.dir() + "/OUT.ZEM"), 0u);
+  }
   QuitProgram(t);
 }
 

@@ -54,6 +54,16 @@ void ExpectTerminalRestored(Tmux& t) {
     EXPECT_NE(modes.find(mode), std::string::npos) << "mode" << mode << "not back:\n" << modes;
 }
 
+bool TypeDestination(Tmux& t, const std::string& hot, const std::string& destination) {
+  t.keys("M-t");
+  if (!t.waitFor("Export  ZEM")) return false;
+  t.keys(hot);
+  if (!t.waitFor("need a DESTINATION filename")) return false;
+  t.text(destination);
+  t.keys("Enter");
+  return true;
+}
+
 void QuitProgram(Tmux& t, bool unsaved) {
   t.keys("M-l");
   ASSERT_TRUE(t.waitFor("│ Quit       Q │"));

@@ -20,6 +20,10 @@ bool Has(Tmux& t, const std::string& text);
 // shown, cursor keys normal, and the line discipline cooked again.
 void ExpectTerminalRestored(Tmux& t);
 
+// Transfer / the entry of `hot` (an export or an import), then the
+// destination typed at its prompt and Enter: false when a step does not show.
+bool TypeDestination(Tmux& t, const std::string& hot, const std::string& destination);
+
 // Library / Quit; with unsaved changes the offer to save them is declined;
 // then Yes to the quit question, and the program must end with status 0.
 void QuitProgram(Tmux& t, bool unsaved = false);

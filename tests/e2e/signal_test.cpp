@@ -404,12 +404,7 @@ TEST_P(SignalInAScreenExport, LeavesTheOldFileWholeAndNoTemporary) {
   ASSERT_TRUE(t.waitFor("FILE LIST")) << t.screen();
   t.keys("Enter");
   ASSERT_TRUE(t.waitFor("║PLAIN")) << t.screen();
-  t.keys("M-t");
-  ASSERT_TRUE(t.waitFor("Export  ZEM"));
-  t.keys("e");
-  ASSERT_TRUE(t.waitFor("need a DESTINATION filename"));
-  t.text("OUT");
-  t.keys("Enter");
+  ASSERT_TRUE(TypeDestination(t, "e", "OUT")) << t.screen();
   ASSERT_TRUE(t.waitFor("File already exists do you want to overwrite")) << t.screen();
   t.keys("y");
   ASSERT_TRUE(t.waitFor("first SOURCE")) << t.screen();
