@@ -400,7 +400,16 @@ int RunTransfer(const TransferOptions& options, const Io& io) {
       const RecordOutcome outcome = engine.handle(record, out);
       if (!out.empty()) {
         ++written;
-        if (!(toStdout ? WriteCrLf(io.out, out) : dest.write(out))) {
+        // One line, as a record gives: its line end made CR LF where it is.
+        const bool oneLine = out.back() == '\n' && std::memchr(out.data(), '\n', out.size() - 1) == nullptr;
+        if (oneLine) {
+          out.back() = '\r';
+          out += '\n';
+        }
+        const bool put = oneLine ? (toStdout ? std::fwrite(out.data(), 1, out.size(), io.out) == out.size()
+                                             : dest.writeBytes(out))
+                                 : (toStdout ? WriteCrLf(io.out, out) : dest.write(out));
+        if (!put) {
           writeFailed = true;
           break;
         }

@@ -1,5 +1,12 @@
 #include "store/number_scan.h"
 
+#include <charconv>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace numscan {
 
 namespace {
@@ -126,6 +133,199 @@ bool ReadDecimal(std::string_view t, Decimal& d) {
   return d.point > -290 && d.point < 290;
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// The characters of `mask` in a row from `at` on.
+inline unsigned RunFrom(unsigned mask, unsigned at) { return static_cast<unsigned>(__builtin_ctz(~(mask >> at))); }
+
+}  // namespace
+
+// Sixteen characters at a time: one bit per character says what it is, and
+// the runs of blanks and digits are counted on the bits. `Integer`: digits
+// alone, no point and no exponent, and no sign on zero.
+template <bool Integer>
+bool ReadPlain16(const char* field, std::size_t width, Decimal& d) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field));
+  const unsigned in = (1u << width) - 1;
+  auto bits = [&](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)) & in; };
+  const __m128i belowZero = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+  const unsigned digit = bits(_mm_cmpeq_epi8(_mm_min_epu8(belowZero, _mm_set1_epi8(9)), belowZero));
+  const unsigned nonblank = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) & in;
+  const unsigned sign = bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')), _mm_cmpeq_epi8(v, _mm_set1_epi8('-'))));
+  const unsigned dot = bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
+  const unsigned exp = bits(_mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('e')));
+  if (nonblank == 0) return false;
+  unsigned at = static_cast<unsigned>(__builtin_ctz(nonblank));
+  const unsigned end = 32 - static_cast<unsigned>(__builtin_clz(nonblank));  // past the last non-blank
+  const unsigned signed_ = (sign >> at) & 1;
+  d.negative = signed_ && field[at] == '-';
+  at += signed_;
+  const unsigned whole = at;
+  at += RunFrom(digit, at);
+  const unsigned wholeEnd = at;
+  unsigned fraction = at;
+  if (Integer && (wholeEnd == whole || at != end)) return false;
+  if ((dot >> at) & 1) {
+    fraction = at + 1;
+    at = fraction + RunFrom(digit, fraction);
+  }
+  const unsigned fractionEnd = at;
+  if (wholeEnd == whole && fractionEnd == fraction) return false;
+  int exponent = 0;
+  if ((exp >> at) & 1) {
+    ++at;
+    bool minus = false;
+    if ((sign >> at) & 1) minus = field[at++] == '-';
+    const unsigned n = RunFrom(digit, at);
+    if (n == 0) return false;
+    for (const unsigned stop = at + n; at < stop; ++at) {
+      exponent = exponent * 10 + (field[at] - '0');
+      if (exponent > 290) return false;
+    }
+    if (minus) exponent = -exponent;
+  }
+  if (at != end) return false;  // anything but blanks after the number
+
+  const unsigned zero = bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('0')));
+  const unsigned mantissa = ((1u << fractionEnd) - 1) & ~((1u << whole) - 1);
+  const unsigned significant = digit & ~zero & mantissa;
+  if (significant == 0) {
+    d.count = 0;
+    d.point = 0;
+    if (Integer) d.negative = false;
+    return true;
+  }
+  const unsigned first = static_cast<unsigned>(__builtin_ctz(significant));
+  const unsigned last = 31 - static_cast<unsigned>(__builtin_clz(significant));
+  char block[48] = {};
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(block), v);
+  unsigned count = last - first + 1;
+  std::memcpy(d.digit, block + first, 16);
+  if (first < wholeEnd && last >= fraction && fraction > wholeEnd) {  // the point among them
+    --count;
+    std::memcpy(d.digit + (wholeEnd - first), block + fraction, 16);
+  }
+  if (count > EXACT_DIGITS) return false;
+  d.count = static_cast<int>(count);
+  const int point = first < wholeEnd ? static_cast<int>(wholeEnd - first) : -static_cast<int>(first - fraction);
+  d.point = point + exponent;
+  return d.point > -290 && d.point < 290;
+}
+
+bool ReadPlainField16(const char* field, std::size_t width, Decimal& d) { return ReadPlain16<false>(field, width, d); }
+
+bool ReadPlainInteger16(const char* field, std::size_t width, Decimal& d) { return ReadPlain16<true>(field, width, d); }
+#else
+bool ReadPlainField16(const char* field, std::size_t width, Decimal& d) {
+  return ReadPlainField(std::string_view(field, width), d);
+}
+
+bool ReadPlainInteger16(const char* field, std::size_t width, Decimal& d) {
+  long long v;
+  if (!ReadPlainInteger(std::string_view(field, width), v) || v < -999999999999999LL || v > 999999999999999LL)
+    return false;
+  char digits[16];
+  const int len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, v < 0 ? -v : v).ptr - digits);
+  d.negative = v < 0;
+  d.point = d.count = v == 0 ? 0 : len;
+  while (d.count > 0 && digits[d.count - 1] == '0') --d.count;
+  std::memcpy(d.digit, digits, sizeof digits);
+  return true;
+}
+#endif
+
+bool ReadPlainField(std::string_view f, Decimal& d) {
+  const char* p = f.data();
+  const char* const e = p + f.size();
+  while (p < e && *p == ' ') ++p;
+  d.negative = false;
+  if (p < e && (*p == '+' || *p == '-')) d.negative = *p++ == '-';
+  // The digits before the point and after it, each a run found at once.
+  const char* const whole = p;
+  while (p < e && IsDigit(*p)) ++p;
+  const char* const wholeEnd = p;
+  const char* fraction = p;
+  if (p < e && *p == '.') {
+    fraction = ++p;
+    while (p < e && IsDigit(*p)) ++p;
+  }
+  const char* const fractionEnd = p;
+  if (wholeEnd == whole && fractionEnd == fraction) return false;
+  int exponent = 0;
+  if (p < e && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool minus = false;
+    if (p < e && (*p == '+' || *p == '-')) minus = *p++ == '-';
+    const char* const digits = p;
+    for (; p < e && IsDigit(*p); ++p) {
+      exponent = exponent * 10 + (*p - '0');
+      if (exponent > 290) return false;
+    }
+    if (p == digits) return false;
+    if (minus) exponent = -exponent;
+  }
+  while (p < e && *p == ' ') ++p;
+  if (p != e) return false;
+
+  // The significant digits: from the first one not zero to the last one.
+  const char* first = whole;
+  while (first < wholeEnd && *first == '0') ++first;
+  int point;
+  const char* fractionFirst = fraction;
+  if (first < wholeEnd) {
+    point = static_cast<int>(wholeEnd - first);
+  } else {
+    while (fractionFirst < fractionEnd && *fractionFirst == '0') ++fractionFirst;
+    if (fractionFirst == fractionEnd) {  // zero
+      d.count = 0;
+      d.point = 0;
+      return true;
+    }
+    point = -static_cast<int>(fractionFirst - fraction);
+  }
+  const char* last = fractionEnd;
+  while (last > fractionFirst && last[-1] == '0') --last;
+  std::size_t count;
+  if (last == fractionFirst) {  // no fraction digits count: the whole part's, without its trailing zeros
+    const char* wholeLast = wholeEnd;
+    while (wholeLast > first && wholeLast[-1] == '0') --wholeLast;
+    count = static_cast<std::size_t>(wholeLast - first);
+    if (count > EXACT_DIGITS) return false;
+    std::memcpy(d.digit, first, count);
+  } else {
+    const std::size_t head = static_cast<std::size_t>(wholeEnd - first);
+    const std::size_t tail = static_cast<std::size_t>(last - fractionFirst);
+    count = head + tail;
+    if (count > EXACT_DIGITS) return false;
+    std::memcpy(d.digit, first, head);
+    std::memcpy(d.digit + head, fractionFirst, tail);
+  }
+  d.count = static_cast<int>(count);
+  d.point = point + exponent;
+  return d.point > -290 && d.point < 290;
+}
+
+bool ReadPlainInteger(std::string_view f, long long& value) {
+  const char* p = f.data();
+  const char* const e = p + f.size();
+  while (p < e && *p == ' ') ++p;
+  bool negative = false;
+  if (p < e && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  const char* const digits = p;
+  while (p < e && *p == '0') ++p;
+  const char* const first = p;
+  long long v = 0;
+  for (; p < e && IsDigit(*p); ++p) {
+    if (p - first == 18) return false;
+    v = v * 10 + (*p - '0');
+  }
+  if (p == digits) return false;
+  while (p < e && *p == ' ') ++p;
+  if (p != e) return false;
+  value = negative ? -v : v;
+  return true;
+}
 
 char* ExponentText(char* p, int exponent) {
   *p++ = 'e';

@@ -49,7 +49,8 @@ std::size_t ScanReal(std::string_view f, std::size_t i);
 // double.
 struct Decimal {
   bool negative = false;
-  char digit[15] = {};  // the significant digits, no leading or trailing zeros
+  char digit[32] = {};  // the significant digits, no leading or trailing zeros (room
+                        // beyond them for the one-pass reader's whole-block copies)
   int count = 0;        // 0 for zero
   int point = 0;        // the value is 0.digit... times ten to the point
 };
@@ -66,6 +67,24 @@ std::string_view PlainDecimal(std::string_view field);
 // exponent or none); false when it has more than EXACT_DIGITS significant
 // digits or an exponent too far out.
 bool ReadDecimal(std::string_view text, Decimal& d);
+
+// A whole field holding a plain decimal of at most EXACT_DIGITS significant
+// digits and nothing but blanks (' ') around it, read in one pass: the
+// digits PlainDecimal and ReadDecimal together find. False for a field of
+// any other form, which is left to them and to the library.
+bool ReadPlainField(std::string_view field, Decimal& d);
+// The same for a field of at most 16 characters with 16 bytes readable
+// from its start (what follows the field is not read as part of it).
+bool ReadPlainField16(const char* field, std::size_t width, Decimal& d);
+// An integer field (blanks, a sign or none, digits, blanks) of at most 16
+// characters, 16 bytes readable, as its digits, zero without a sign; false
+// for any other field and for some integers of many digits, which are left
+// to the long way.
+bool ReadPlainInteger16(const char* field, std::size_t width, Decimal& d);
+
+// The same for a whole field holding an integer: blanks, a sign or none, at
+// most 18 digits (leading zeros not counted), blanks. False otherwise.
+bool ReadPlainInteger(std::string_view field, long long& value);
 
 // Writes "e+05", "e-123": the exponent as the library prints it, two
 // digits at least; the end of what it wrote.

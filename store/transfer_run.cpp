@@ -56,6 +56,7 @@ void RecordTransfer::startFile() {
   displayRT_ = -1;
   current_ = nullptr;
   expected_ = 0;
+  fillers_.clear();
 }
 
 void RecordTransfer::typeRecord(std::string_view record) {
@@ -127,16 +128,10 @@ void RecordTransfer::rebuild(std::string_view record, RecordOutcome& outcome, st
     labelled_.append(record);
     source = labelled_;
   }
-  for (int j = 0; j < dest.Aused; ++j) {
-    const ACRONYM* a = AcronymAt(dest.Aid[j]);
-    if (!a) continue;
-    if (a->reference) {
-      if (outValue(*a->reference, *a, source, out) == VALUE_MISSING && outcome.reason == TransferReason::none)
-        outcome.reason = TransferReason::format;
-    } else {
-      OutNull(*a, out);
-    }
-  }
+  const std::size_t type = static_cast<std::size_t>(displayRT_);
+  if (type >= fillers_.size()) fillers_.resize(type + 1);
+  if (!fillers_[type]) fillers_[type] = std::make_unique<RecordFiller>(dest);
+  if (fillers_[type]->fill(source, out) == VALUE_MISSING) outcome.reason = TransferReason::format;
   out += '\n';
   outcome.written = true;
   outcome.writtenBad = outcome.reason != TransferReason::none;

@@ -4,11 +4,14 @@
 // reads the records, writes what comes back, shows the reasons and counts
 // them; nothing here draws, reads a key or allocates per record.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/defn_store.h"
 #include "store/record_check.h"
+#include "store/value_output.h"
 
 // The options, as bits of outCheck.
 constexpr int OPT_ADD = 1;       // " ADD active record type"
@@ -86,4 +89,7 @@ class RecordTransfer {
   bool labelInFront_ = false;  // ADD and CONVERT: its fields are read from `labelled_`
   std::string labelled_;   // addLabel + the record, reserved once
   RecordVerdict verdict_;  // CheckFormat's scratch
+  // With CONVERT: each source record type's destination fields, worked out
+  // when its first record of the file comes.
+  std::vector<std::unique_ptr<RecordFiller>> fillers_;
 };

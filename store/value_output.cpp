@@ -103,40 +103,58 @@ bool RoundDigits(Decimal& d, int keep) {
   return true;
 }
 
-// "%.Nf": -1 when the text cannot say it exactly.
-int FixedText(Decimal d, int decimals, char* out) {
+// The digits with zeros around them: padded[16 + k] is digit k for k from
+// 0 to count - 1, and '0' for every other k from -16 to 47.
+void PadDigits(const Decimal& d, char (&padded)[64]) {
+  std::memset(padded, '0', sizeof padded);
+  std::memcpy(padded + 16, d.digit, 16);
+  std::memset(padded + 16 + d.count, '0', 16);
+}
+
+// "%.Nf": -1 when the text cannot say it exactly. Writes up to 34
+// characters (and may write as far as 34 past `out`).
+int FixedDigits(Decimal d, int decimals, char* out) {
   const int whole = d.point > 0 ? d.point : 0;
   const int fraction = d.count - d.point > 0 ? d.count - d.point : 0;
   if (whole + (fraction > decimals ? fraction : decimals) > EXACT_DIGITS) return -1;
   if (!RoundDigits(d, d.point + decimals)) return -1;
   if (d.count == 0) d.point = 0;
+  // From here on at most 16 digits before the point and 15 after it.
+  char padded[64];
+  PadDigits(d, padded);
   char* p = out;
-  if (d.negative) *p++ = '-';
-  auto digitAt = [&](int k) { return k >= 0 && k < d.count ? d.digit[k] : '0'; };
+  *p = '-';
+  p += d.negative;
   if (d.point <= 0) {
     *p++ = '0';
   } else {
-    for (int k = 0; k < d.point; ++k) *p++ = digitAt(k);
+    std::memcpy(p, padded + 16, 16);
+    p += d.point;
   }
   if (decimals > 0) {
     *p++ = '.';
-    for (int k = 0; k < decimals; ++k) *p++ = digitAt(d.point + k);
+    std::memcpy(p, padded + 16 + d.point, 16);
+    p += decimals;
   }
   return static_cast<int>(p - out);
 }
 
-// "%.Ne": -1 when the text cannot say it exactly.
-int ScientificText(Decimal d, int decimals, char* out) {
+// "%.Ne": -1 when the text cannot say it exactly. Writes up to 24
+// characters (and may write as far as 34 past `out`).
+int ScientificDigits(Decimal d, int decimals, char* out) {
   if ((d.count > decimals + 1 ? d.count : decimals + 1) > EXACT_DIGITS) return -1;
   if (!RoundDigits(d, decimals + 1)) return -1;
+  char padded[64];
+  PadDigits(d, padded);
   char* p = out;
-  if (d.negative) *p++ = '-';
+  *p = '-';
+  p += d.negative;
   const int exponent = d.count ? d.point - 1 : 0;
-  auto digitAt = [&](int k) { return k < d.count ? d.digit[k] : '0'; };
-  *p++ = digitAt(0);
+  *p++ = padded[16];
   if (decimals > 0) {
     *p++ = '.';
-    for (int k = 1; k <= decimals; ++k) *p++ = digitAt(k);
+    std::memcpy(p, padded + 17, 16);
+    p += decimals;
   }
   p = numscan::ExponentText(p, exponent);
   return static_cast<int>(p - out);
@@ -326,7 +344,7 @@ int WriteValue(const ACRONYM& dest, Value value, std::string& out) {
     char buf[48];
     if (value.pending && RealConversion(conversion, form, decimals)) {
       const Decimal& d = value.decimal;
-      const int n = form == std::chars_format::fixed ? FixedText(d, decimals, buf) : ScientificText(d, decimals, buf);
+      const int n = form == std::chars_format::fixed ? FixedDigits(d, decimals, buf) : ScientificDigits(d, decimals, buf);
       if (n >= 0) return Aligned(buf, static_cast<std::size_t>(n), width, out);
     }
     Settle(value, value.text);
@@ -393,4 +411,183 @@ void OutNull(const ACRONYM& dest, std::string& out) {
   Value value;
   value.real = dest.null;
   WriteValue(dest, value, out);
+}
+
+namespace {
+
+// fill() writes some steps a block of this many characters at a time, the
+// characters past the field overwritten by the fields after it (or cut off
+// at the end), so that short fields take no library call.
+constexpr std::size_t BLOCK = 32;
+
+// `text` right-aligned in the field at `to`; asterisks when it needs more.
+// The text is followed by room for BLOCK more characters.
+int Place(char* to, const char* text, std::size_t len, std::size_t width) {
+  if (len > width) {
+    std::memset(to, '*', width);
+    return VALUE_MISSING;
+  }
+  if (width <= BLOCK) {
+    char field[2 * BLOCK];
+    std::memset(field, ' ', BLOCK);
+    std::memcpy(field + BLOCK, text, BLOCK);
+    std::memcpy(to, field + BLOCK + len - width, BLOCK);
+  } else {
+    std::memset(to, ' ', width - len);
+    std::memcpy(to + (width - len), text, len);
+  }
+  return VALUE_GOOD;
+}
+
+}  // namespace
+
+RecordFiller::RecordFiller(const RECTYPE& dest) {
+  std::string text;
+  for (int j = 0; j < dest.Aused; ++j) {
+    const ACRONYM* a = AcronymAt(dest.Aid[j]);
+    if (!a) continue;
+    Step s;
+    s.dest = a;
+    s.source = a->reference;
+    s.width = static_cast<std::uint32_t>(Width(*a));
+    auto constant = [&](bool missing) {
+      s.op = Op::constant;
+      s.missing = missing;
+      s.constant = static_cast<std::uint32_t>(constants_.size());
+      constants_ += text;
+    };
+    text.clear();
+    if (!s.source) {
+      OutNull(*a, text);
+      constant(false);
+    } else {
+      const ACRONYM& src = *s.source;
+      s.from = static_cast<std::uint32_t>(src.fstart > 0 ? src.fstart : 0);
+      s.sourceWidth = static_cast<std::uint32_t>(Width(src));
+      const char from = src.format[0];
+      const char to = a->format[0];
+      Kind kind = KindOf(from);
+      if (kind == Kind::none) kind = KindOf(to);
+      const Kind toKind = KindOf(to);
+      std::chars_format form = std::chars_format::fixed;
+      if (from == 'X' || to == 'X') {
+        text.assign(s.width, ' ');
+        constant(false);
+      } else if (from == to || to == 'A') {
+        // A wider source has its blanks trimmed first: left to outValue.
+        s.op = s.sourceWidth <= s.width ? Op::copy : Op::general;
+      } else if (kind == Kind::none || toKind == Kind::none) {
+        text.assign(s.width, ' ');
+        constant(true);
+      } else if (IsConversionFor(a->Cformat.c_str(), toKind) &&
+                 (toKind == Kind::integer || RealConversion(a->Cformat.c_str(), form, s.decimals))) {
+        s.op = Op::convert;
+        s.fromInteger = kind == Kind::integer;
+        s.toInteger = toKind == Kind::integer;
+        s.scientific = form == std::chars_format::scientific;
+      }
+    }
+    width_ += s.width;
+    // Fields copied as they stand from fields side by side: one copy.
+    Step* last = steps_.empty() ? nullptr : &steps_.back();
+    if (last && s.op == Op::copy && last->op == Op::copy && s.sourceWidth == s.width &&
+        last->sourceWidth == last->width && s.from == last->from + last->sourceWidth) {
+      last->width += s.width;
+      last->sourceWidth += s.width;
+      continue;
+    }
+    steps_.push_back(s);
+  }
+  constants_.append(BLOCK, ' ');  // a block read from the last one stays inside
+}
+
+int RecordFiller::convert(const Step& s, std::string_view field, bool readable, char* to) {
+  Decimal d;
+  const bool sixteen = readable && field.size() <= 16;
+  if (s.fromInteger) {
+    if (sixteen) {
+      if (!numscan::ReadPlainInteger16(field.data(), field.size(), d)) return -1;
+    } else {
+      long long v;
+      if (!numscan::ReadPlainInteger(field, v) || v < -2147483648LL || v > 2147483647LL) return -1;
+      // The integer's digits, its trailing zeros left out.
+      char digits[16];
+      const int len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, v < 0 ? -v : v).ptr - digits);
+      d.negative = v < 0;
+      d.point = d.count = v == 0 ? 0 : len;
+      while (d.count > 0 && digits[d.count - 1] == '0') --d.count;
+      std::memcpy(d.digit, digits, sizeof digits);
+    }
+  } else if (!(sixteen ? numscan::ReadPlainField16(field.data(), field.size(), d) : numscan::ReadPlainField(field, d))) {
+    return -1;
+  }
+  char buf[64 + BLOCK];
+  int n;
+  if (s.toInteger || (s.fromInteger && d.point >= 10)) {
+    // The whole part: a real truncated toward zero (few digits are never so
+    // near a whole number that the double is on the other side), an
+    // integer as it is (of fewer than ten digits always in range); either
+    // within the 32-bit range.
+    long long whole = 0;
+    if (d.point <= 10) {
+      for (int k = 0; k < d.point; ++k) whole = whole * 10 + (k < d.count ? d.digit[k] - '0' : 0);
+      if (d.negative) whole = -whole;
+    }
+    if (d.point > 10 || whole < -2147483648LL || whole > 2147483647LL) {
+      if (s.fromInteger) return -1;  // no integer read: the long way says so
+      std::memset(to, '*', s.width);
+      return VALUE_MISSING;
+    }
+    if (s.toInteger) n = static_cast<int>(std::to_chars(buf, buf + 64, whole).ptr - buf);
+  }
+  if (!s.toInteger) {
+    n = s.scientific ? ScientificDigits(d, s.decimals, buf) : FixedDigits(d, s.decimals, buf);
+    if (n < 0) return -1;
+  }
+  return Place(to, buf, static_cast<std::size_t>(n), s.width);
+}
+
+int RecordFiller::fill(std::string_view record, std::string& out) {
+  const std::size_t at = out.size();
+  out.resize(at + width_ + 2 * BLOCK);
+  char* to = out.data() + at;
+  std::string_view body = record;
+  if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
+  int result = VALUE_GOOD;
+  for (const Step& s : steps_) {
+    const std::string_view field = s.from < body.size() ? body.substr(s.from, s.sourceWidth) : std::string_view();
+    // The field and BLOCK characters on from its start lie inside the record.
+    const bool readable = s.from + BLOCK <= record.size();
+    int written = -1;
+    switch (s.op) {
+      case Op::constant:
+        std::memcpy(to, constants_.data() + s.constant, s.width <= BLOCK ? BLOCK : s.width);
+        written = s.missing ? VALUE_MISSING : VALUE_GOOD;
+        break;
+      case Op::copy:
+        if (s.width <= BLOCK && readable && field.size() == s.sourceWidth) {
+          std::memcpy(to, field.data(), BLOCK);
+          if (s.sourceWidth < s.width) std::memset(to + s.sourceWidth, ' ', BLOCK);
+        } else {
+          if (!field.empty()) std::memcpy(to, field.data(), field.size());
+          std::memset(to + field.size(), ' ', s.width - field.size());
+        }
+        written = VALUE_GOOD;
+        break;
+      case Op::convert:
+        written = convert(s, field, readable, to);
+        break;
+      case Op::general:
+        break;
+    }
+    if (written < 0) {
+      scratch_.clear();
+      written = outValue(*s.source, *s.dest, record, scratch_);
+      std::memcpy(to, scratch_.data(), s.width);
+    }
+    if (written == VALUE_MISSING) result = VALUE_MISSING;
+    to += s.width;
+  }
+  out.resize(at + width_);
+  return result;
 }

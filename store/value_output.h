@@ -4,8 +4,10 @@
 // width (`fwidth`) of characters, so every record keeps the length its
 // record type promises.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/defn_store.h"
 
@@ -48,3 +50,48 @@ int outValue(const ACRONYM& source, const ACRONYM& dest, std::string_view record
 // print conversion; a null that does not fit the field (or, for I and L, is
 // outside the 32-bit range) as asterisks. Exactly fwidth characters.
 void OutNull(const ACRONYM& dest, std::string& out);
+
+// The fields of one destination record type filled from source records,
+// each exactly as outValue (from the source acronym its `reference` names)
+// or OutNull (when it names none) writes it. What does not depend on the
+// record is worked out once: which way each field goes, its print
+// conversion, the null values; a plain number is read in one pass and
+// written from its digits, and anything else goes to outValue. Build one
+// afresh when the acronyms, their layout or their links change; it must not
+// outlive them.
+class RecordFiller {
+ public:
+  explicit RecordFiller(const RECTYPE& dest);
+  // Appends the record type's fields (no label, no line end) filled from
+  // `record` (taken as outValue takes it): exactly width() characters.
+  // VALUE_MISSING when a field was written without a value.
+  int fill(std::string_view record, std::string& out);
+  // The characters fill() appends.
+  std::size_t width() const { return width_; }
+
+ private:
+  enum class Op : std::uint8_t { constant, copy, convert, general };
+  struct Step {
+    Op op = Op::general;
+    bool missing = false;           // constant: written without a value
+    bool fromInteger = false;       // convert: the source is read as an integer
+    bool toInteger = false;         // convert: written as an integer
+    bool scientific = false;        // convert into a real: "%.Ne", else "%.Nf"
+    int decimals = 0;               // convert into a real: N
+    std::uint32_t width = 0;        // the destination's width
+    std::uint32_t from = 0;         // the source field: its start and width
+    std::uint32_t sourceWidth = 0;
+    std::uint32_t constant = 0;     // constant: where its text is in constants_
+    const ACRONYM* source = nullptr;
+    const ACRONYM* dest = nullptr;
+  };
+  // A convert step's value written at `to` (width characters, and room for
+  // more after them), or -1 when the field is no plain number the step can
+  // take. `readable`: 32 bytes from the field's start may be read.
+  static int convert(const Step& s, std::string_view field, bool readable, char* to);
+
+  std::vector<Step> steps_;
+  std::string constants_;
+  std::string scratch_;  // outValue's field, for the steps it writes
+  std::size_t width_ = 0;
+};

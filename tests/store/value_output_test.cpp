@@ -7,6 +7,7 @@
 #include <cmath>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <random>
 #include <string>
@@ -370,6 +371,100 @@ TEST_F(ValueOutputTest, RoundsPlainNumbersAsTheLibrary) {
   }
 }
 
+// --- a destination record type filled at once ---
+
+// A random field text of `width` characters: plain numbers of every length
+// (halves, zeros, signs, exponents, left- or right-aligned), the forms the
+// library reads beside them, blanks, text.
+std::string RandomField(std::mt19937_64& rng, std::size_t width) {
+  static const char* const pieces[] = {"+",   "-",   "0",  "1",   "9",    "00",  ".",          "e",
+                                       "E+",  "e-",  "5",  "0x",  "inf",  "nan", " ",          "\t",
+                                       "x",   "12",  "-0", "1e",  "1.2.", "+-",  "2147483647", "2147483648",
+                                       "999", "000", "25", "0.5", "d3",   "p1",  "9999999999", "e300"};
+  std::string text;
+  switch (rng() % 4) {
+    case 0:  // pieces
+      while (text.size() < width) text += pieces[rng() % std::size(pieces)];
+      break;
+    case 1:
+      break;  // blank
+    default: {  // a plain number
+      if (rng() % 3 == 0) text += rng() % 2 ? '-' : '+';
+      const int whole = static_cast<int>(rng() % 13);
+      for (int i = 0; i < whole; ++i) text += static_cast<char>('0' + (rng() % 3 ? rng() % 10 : 0));
+      if (rng() % 3) {
+        text += '.';
+        const int fraction = static_cast<int>(rng() % 12);
+        for (int i = 0; i < fraction; ++i) text += static_cast<char>('0' + (rng() % 3 ? rng() % 10 : 9));
+        if (rng() % 3 == 0) text += '5';
+      }
+      if (rng() % 4 == 0) text += (rng() % 2 ? "e" : "E") + std::to_string(static_cast<int>(rng() % 80) - 40);
+      if (text.size() < width && rng() % 2) text.insert(0, rng() % (width - text.size() + 1), ' ');
+    }
+  }
+  if (text.size() > width) text.resize(width);
+  text.resize(width, ' ');
+  return text;
+}
+
+// Every pair of formats, each field filled from its source or given its
+// null value: the filler writes what outValue and OutNull write, field by
+// field, with the same result, for records whole, cut short, with and
+// without their line end.
+TEST_F(ValueOutputTest, AFillerWritesWhatEachFieldWrites) {
+  const char* const formats[] = {"I4",    "I11",   "L6",    "F8.2",  "F12.0", "F14.5", "E12.4", "E20.12",
+                                 "D10.2", "G13.5", "A12",   "A3",    "X2",    "I2",    "F5.3",  "E7.1"};
+  std::vector<ACRONYM*> sources;
+  for (const char* f : formats) sources.push_back(AddAcro(src, "S", f));
+  std::vector<RECTYPE*> dests;
+  const double nulls[] = {BLANKVALUE, -999, 0, 12.5, -1e30};
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    RECTYPE* d = AddRT(defn, "DEST");
+    for (std::size_t f = 0; f < std::size(formats); ++f) {
+      ACRONYM* a = AddAcro(d, "T", formats[f]);
+      a->reference = sources[k];
+      if (f % 5 == 0) {  // one without a source now and then
+        ACRONYM* n = AddAcro(d, "N", formats[f]);
+        n->null = nulls[f % std::size(nulls)];
+      }
+    }
+    dests.push_back(d);
+  }
+  FormatWidths();
+  std::vector<RecordFiller> fillers;
+  for (const RECTYPE* d : dests) fillers.emplace_back(*d);
+
+  std::mt19937_64 rng(2718);
+  std::string filled, fieldByField;
+  for (int n = 0; n < 20000; ++n) {
+    std::string record = "SRCEabc";
+    for (const ACRONYM* s : sources) record += RandomField(rng, static_cast<std::size_t>(s->fwidth));
+    if (n % 7 == 0) record.resize(rng() % record.size());
+    if (n % 3) record += '\n';
+    for (std::size_t k = 0; k < dests.size(); ++k) {
+      filled = "<";
+      const int result = fillers[k].fill(record, filled);
+      fieldByField = "<";
+      int expected = VALUE_GOOD;
+      for (int j = 0; j < dests[k]->Aused; ++j) {
+        const ACRONYM* a = AcronymAt(dests[k]->Aid[j]);
+        if (!a->reference) {
+          OutNull(*a, fieldByField);
+        } else if (outValue(*a->reference, *a, record, fieldByField) == VALUE_MISSING) {
+          expected = VALUE_MISSING;
+        }
+      }
+      ASSERT_EQ(filled.size(), 1 + fillers[k].width());
+      if (filled != fieldByField || result != expected) {
+        ADD_FAILURE() << "from " << sources[k]->format.c_str() << ", record " << casenames::Quoted(record)
+                      << ":\n  filled " << casenames::Quoted(filled) << " " << result << "\n  fields "
+                      << casenames::Quoted(fieldByField) << " " << expected;
+        return;
+      }
+    }
+  }
+}
+
 // --- the null value of a field without a source ---
 
 struct NullCase {
@@ -441,6 +536,72 @@ TEST(ShortestText, IsWhatToCharsWritesOfTheNearestDouble) {
     if (length < 0) continue;
     ASSERT_EQ(std::string(got, static_cast<std::size_t>(length)), w) << text;
   }
+}
+
+// A whole field read in one pass (or sixteen characters at a time) gives
+// the digits of the two steps it stands for, and refuses exactly the fields
+// they refuse (blanks being ' ');
+// an integer field likewise reads as strtoll reads it.
+TEST(ReadPlainField, IsPlainDecimalThenReadDecimal) {
+  std::mt19937_64 rng(77);
+  int read = 0;
+  for (int n = 0; n < 200000; ++n) {
+    const std::string field = RandomField(rng, 1 + rng() % 24);
+    numscan::Decimal once, twice;
+    const bool one = numscan::ReadPlainField(field, once);
+    const std::string_view plain = numscan::PlainDecimal(field);
+    const bool two = !plain.empty() && field.find('\t') == std::string::npos && numscan::ReadDecimal(plain, twice);
+    ASSERT_EQ(one, two) << casenames::Quoted(field);
+    if (field.size() <= 16) {  // sixteen at a time, whatever follows the field
+      std::string block = field;
+      while (block.size() < field.size() + 16) block += "9 .e-+0x"[rng() % 8];
+      numscan::Decimal sixteen;
+      ASSERT_EQ(numscan::ReadPlainField16(block.data(), field.size(), sixteen), one) << casenames::Quoted(field);
+      if (one) {
+        ASSERT_EQ(std::string(sixteen.digit, sixteen.count), std::string(once.digit, once.count)) << field;
+        ASSERT_EQ(sixteen.point, once.point) << field;
+        ASSERT_EQ(sixteen.negative, once.negative) << field;
+      }
+    }
+    if (one) {
+      ++read;
+      ASSERT_EQ(std::string(once.digit, once.count), std::string(twice.digit, twice.count)) << field;
+      ASSERT_EQ(once.point, twice.point) << field;
+      ASSERT_EQ(once.negative, twice.negative) << field;
+    }
+    long long v = 0;
+    const std::size_t from = field.find_first_not_of(' ');
+    const std::size_t to = field.find_last_not_of(' ');
+    const std::string inner = from == std::string::npos ? "" : field.substr(from, to - from + 1);
+    const bool integer = !inner.empty() && inner.find_first_not_of("+-0123456789", 0) == std::string::npos &&
+                         inner.find_first_of("+-", 1) == std::string::npos &&
+                         inner.find_first_of("0123456789") != std::string::npos;
+    const std::size_t significant = inner.find_first_not_of("+-0");
+    const bool few = significant == std::string::npos || inner.size() - significant <= 18;
+    ASSERT_EQ(numscan::ReadPlainInteger(field, v), integer && few) << casenames::Quoted(field);
+    if (integer && few) {
+      ASSERT_EQ(v, std::strtoll(inner.c_str(), nullptr, 10)) << field;
+    }
+    if (field.size() <= 16) {  // an integer's digits, sixteen at a time
+      std::string block = field + "0123456789 +-.eE";
+      numscan::Decimal d;
+      const bool digits = numscan::ReadPlainInteger16(block.data(), field.size(), d);
+      if (integer && few && v > -1000000000000000LL && v < 1000000000000000LL) {
+        ASSERT_TRUE(digits) << casenames::Quoted(field);
+      }
+      if (digits) {
+        ASSERT_TRUE(integer && few) << casenames::Quoted(field);
+        char text[32];
+        const std::string want(text, std::to_chars(text, text + sizeof text, v).ptr);
+        numscan::Decimal w;
+        ASSERT_TRUE(numscan::ReadDecimal(want, w));
+        ASSERT_EQ(std::string(d.digit, d.count), std::string(w.digit, w.count)) << field;
+        ASSERT_EQ(d.point, w.point) << field;
+        ASSERT_EQ(d.negative, w.negative) << field;
+      }
+    }
+  }
+  EXPECT_GT(read, 50000);
 }
 
 }  // namespace
