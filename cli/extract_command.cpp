@@ -1,20 +1,17 @@
 #include "cli/extract_command.h"
 
-#include <charconv>
 #include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/extract_cells.h"
 #include "cli/messages.h"
 #include "cli/progress.h"
 #include "files/temp_files.h"
 #include "files/text_file.h"
 #include "store/data_file.h"
-#include "store/number_scan.h"
 #include "store/record_check.h"
 
 namespace cli {
@@ -99,104 +96,9 @@ class Output {
   fio::TextFile file_;  // dropped, the old file kept, unless committed
 };
 
-char Kind(const ACRONYM& a) {
-  for (const char c : a.format.view())
-    if (c != ' ') return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return 'A';
-}
-
-// Nothing but white space, as the field check counts it.
-bool Blank(std::string_view text) {
-  for (const char c : text)
-    if (!numscan::IsSpace(c)) return false;
-  return true;
-}
-
-// A field's value as its cell: empty for none (a blank field, the null
-// value, a number that cannot be read); `text` says whether it is a text.
-// False for a field that is not blank and not a number verify would pass.
-// `kind` is Kind(a).
-bool Value(const ACRONYM& a, char kind, std::string_view field, std::string& cell, bool& text, bool knownGood) {
-  cell.clear();
-  text = false;
-  if (Blank(field)) return true;
-  const bool hasNull = a.null != BLANKVALUE;
-  if (kind != 'A' && !knownGood && !FieldIsGood(kind, field, hasNull)) return false;
-  char out[64];
-  if (kind == 'I' || kind == 'L') {
-    // A good integer field: blanks, a sign, digits, blanks.
-    const char* p = field.data();
-    const char* e = p + field.size();
-    while (p < e && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
-    if (p < e && *p == '+') ++p;
-    const char* q = p < e && *p == '-' ? p + 1 : p;
-    while (q < e && *q >= '0' && *q <= '9') ++q;
-    long long v = 0;
-    const char* digits = p == q ? q : p + (*p == '-');
-    if (q - digits > 0 && q - digits <= 18) {
-      // Up to 18 digits fit whatever they are.
-      for (const char* d = digits; d < q; ++d) v = v * 10 + (*d - '0');
-      if (*p == '-') v = -v;
-    } else {
-      const auto [ptr, ec] = std::from_chars(p, q, v);
-      if (ec != std::errc() || ptr == p) return false;
-    }
-    if (hasNull && static_cast<double>(v) == std::trunc(a.null)) return true;
-    cell.assign(out, std::to_chars(out, out + sizeof out, v).ptr);
-  } else if (kind == 'D' || kind == 'E' || kind == 'F' || kind == 'G') {
-    double v = 0;
-    const std::string_view plain = numscan::PlainDecimal(field);
-    numscan::Decimal d;
-    if (!plain.empty() && numscan::ReadDecimal(plain, d)) {
-      // Few digits: the shortest form is the text's own digits.
-      if (hasNull) {
-        std::from_chars(plain.data(), plain.data() + plain.size(), v);
-        if (v == a.null) return true;
-      }
-      const int n = numscan::ShortestText(d, out);
-      if (n >= 0) {
-        cell.assign(out, static_cast<std::size_t>(n));
-        return true;
-      }
-    }
-    const auto [ptr, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), v);
-    if (plain.empty() || ec != std::errc() || ptr != plain.data() + plain.size()) {
-      // Other forms (hexadecimal, infinities, what is out of range) as the
-      // library reads them.
-      char buf[128];
-      const std::size_t n = field.size() < sizeof buf - 1 ? field.size() : sizeof buf - 1;
-      std::memcpy(buf, field.data(), n);
-      buf[n] = 0;
-      char* end = nullptr;
-      v = std::strtod(buf, &end);
-      if (end == buf) return false;
-    }
-    if (!std::isfinite(v)) return false;
-    if (hasNull && v == a.null) return true;
-    cell.assign(out, std::to_chars(out, out + sizeof out, v).ptr);
-  } else {
-    // A text: as it stands, without its trailing blanks.
-    std::size_t end = field.find_last_not_of(' ');
-    cell.assign(field.substr(0, end + 1));
-    text = true;
-  }
-  return true;
-}
-
-void CsvCell(std::string& row, std::string_view cell, bool mayQuote = true) {
-  bool plain = true;
-  if (mayQuote)
-    for (const char c : cell) plain &= c != ',' && c != '"' && c != '\r' && c != '\n';
-  if (plain) {
-    row += cell;
-    return;
-  }
-  row += '"';
-  for (const char c : cell) {
-    if (c == '"') row += '"';
-    row += c;
-  }
-  row += '"';
+void TellBadField(std::FILE* err, const std::string& name, long record, const ACRONYM& a, std::string_view field) {
+  std::fprintf(err, "%s:%ld: bad field %s: %s written as none\n", name.c_str(), record, a.acronym.c_str(),
+               Quoted(field).c_str());
 }
 
 std::string JsonString(std::string_view text) {
@@ -230,7 +132,7 @@ int RunExtract(const ExtractOptions& options, const Io& io) {
     for (int j = 0; j < rt->Aused; ++j) {
       const ACRONYM* a = AcronymAt(rt->Aid[j]);
       int c = -1;
-      if (a && Kind(*a) != 'X') {
+      if (a && FieldKind(*a) != 'X') {
         for (std::size_t k = 0; k < columns.size(); ++k)
           if (columns[k] == a->acronym.view()) c = static_cast<int>(k);
         if (c < 0) {
@@ -239,7 +141,7 @@ int RunExtract(const ExtractOptions& options, const Io& io) {
         }
       }
       columnOf[static_cast<std::size_t>(r)].push_back(c);
-      kindOf[static_cast<std::size_t>(r)].push_back(a ? Kind(*a) : 'A');
+      kindOf[static_cast<std::size_t>(r)].push_back(a ? FieldKind(*a) : 'A');
     }
   }
 
@@ -265,6 +167,18 @@ int RunExtract(const ExtractOptions& options, const Io& io) {
 
   Progress progress(io.err, io.errIsTerminal && !options.quiet);
   const RecordChecker checker(defn);
+  // CSV rows of a record type whose columns follow its fields are written
+  // at once; the others field by field below.
+  std::vector<std::unique_ptr<CsvRowPlan>> plans(static_cast<std::size_t>(defn.RTused));
+  for (int r = 0; csv && r < defn.RTused; ++r) {
+    const RECTYPE* rt = checker.recordType(r);
+    if (!rt) continue;
+    auto plan = std::make_unique<CsvRowPlan>(*rt, r != defn.RTnull, columnOf[static_cast<std::size_t>(r)],
+                                             columns.size());
+    if (plan->usable()) plans[static_cast<std::size_t>(r)] = std::move(plan);
+  }
+  std::vector<CsvRowPlan::BadField> badFields;
+  std::string room;  // the rows the plans write
   RecordVerdict verdict;
   RecordReader reader;
   std::vector<std::string> cells(columns.size());
@@ -282,18 +196,32 @@ int RunExtract(const ExtractOptions& options, const Io& io) {
     progress.startFile(name);
     std::string_view record;
     while (reader.next(record)) {
-      checker.check(record, verdict);
-      const int r = verdict.rtPosition;
+      const int r = checker.type(record, verdict.rectyp);
       const RECTYPE* rt = checker.recordType(r);
       // Blank fields and unreadable numbers are written as none; records of
       // no record type or of the wrong length are left out.
-      if ((verdict.fault != RecordFault::none && verdict.fault != RecordFault::fields) || !rt) {
+      if (!rt || static_cast<long long>(record.size()) != rt->order) {
         ++faulty;
         progress.clear();
-        const char* reason = verdict.fault == RecordFault::length ? "wrong length" : "record type not recognised";
+        const char* reason = rt ? "wrong length" : "record type not recognised";
         std::fprintf(io.err, "%s:%ld: %s: left out\n", name.c_str(), reader.recordNumber(), reason);
         continue;
       }
+      if (const CsvRowPlan* plan = plans[static_cast<std::size_t>(r)].get()) {
+        const std::string_view line = plan->write(record, room, badFields);
+        for (const CsvRowPlan::BadField& bad : badFields) {
+          ++faulty;
+          progress.clear();
+          TellBadField(io.err, name, reader.recordNumber(), *bad.acronym, bad.field);
+        }
+        if (!output.write(line)) {
+          writeFailed = true;
+          break;
+        }
+        progress.update(reader.bytesRead(), reader.recordNumber());
+        continue;
+      }
+      checker.check(record, verdict);
       std::string_view text = record;
       if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
       std::size_t at = rt->rt.view() == "<>" ? 0 : 4;
@@ -314,12 +242,11 @@ int RunExtract(const ExtractOptions& options, const Io& io) {
         if (c < 0) continue;
         bool isText = false;
         std::string& into = csv ? cells[static_cast<std::size_t>(c)] : cell;
-        if (!Value(*a, kindOf[static_cast<std::size_t>(r)][static_cast<std::size_t>(j)], field, into, isText,
+        if (!FieldValue(*a, kindOf[static_cast<std::size_t>(r)][static_cast<std::size_t>(j)], field, into, isText,
                    verdict.fault == RecordFault::none)) {
           ++faulty;
           progress.clear();
-          std::fprintf(io.err, "%s:%ld: bad field %s: %s written as none\n", name.c_str(), reader.recordNumber(),
-                       a->acronym.c_str(), Quoted(field).c_str());
+          TellBadField(io.err, name, reader.recordNumber(), *a, field);
         }
         if (csv) {
           texts[static_cast<std::size_t>(c)] = isText;

@@ -74,7 +74,7 @@ bool RecordReader::open(const std::string& name, std::string_view base, Fault* f
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 
-  buffer_ = new (std::nothrow) char[CARRY + block_];
+  buffer_ = new (std::nothrow) char[CARRY + block_ + SLACK]();
   CheckRAM(buffer_);
   fd_ = fd;
   size_ = at_ = CARRY;
@@ -88,7 +88,7 @@ void RecordReader::openStream(int fd, std::string name) {
   recordNumber_ = 0;
   consumed_ = recordOffset_ = 0;
   path_ = std::move(name);
-  buffer_ = new (std::nothrow) char[CARRY + block_];
+  buffer_ = new (std::nothrow) char[CARRY + block_ + SLACK]();
   CheckRAM(buffer_);
   fd_ = fd;
   ownsFd_ = false;
@@ -103,7 +103,7 @@ void RecordReader::openAt(int fd, std::uint64_t from, std::string name) {
   consumed_ = recordOffset_ = from;
   path_ = std::move(name);
   if (!buffer_) {
-    buffer_ = new (std::nothrow) char[CARRY + block_];
+    buffer_ = new (std::nothrow) char[CARRY + block_ + SLACK]();
     CheckRAM(buffer_);
   }
   fd_ = fd;

@@ -23,6 +23,10 @@ class RecordReader {
  public:
   // The size of one read from the file.
   static constexpr std::size_t BLOCKSIZE = std::size_t{1} << 20;
+  // A record next() hands out is followed in memory by at least this many
+  // readable bytes (what the buffer holds after it), so that its last
+  // fields can be read a block of characters at a time.
+  static constexpr std::size_t SLACK = 64;
 
   RecordReader();
   // Reads `blockSize` bytes at a time (at least 1): tests use small blocks to
