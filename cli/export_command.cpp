@@ -380,8 +380,16 @@ int RunTransfer(const TransferOptions& options, const Io& io) {
   RecordTransfer engine(setup);
   Progress progress(io.err, io.errIsTerminal && !options.quiet);
   RecordReader reader;
+  // The destination's lines, written a quarter of a megabyte at a time.
+  constexpr std::size_t OUT_BLOCK = std::size_t{1} << 18;
   std::string out;
-  out.reserve(2 * 4000);
+  out.reserve(OUT_BLOCK + 2 * 4000);
+  auto putOut = [&] {
+    if (out.empty()) return true;
+    const bool put = toStdout ? std::fwrite(out.data(), 1, out.size(), io.out) == out.size() : dest.writeBytes(out);
+    out.clear();
+    return put;
+  };
   long read = 0, written = 0, faulty = 0, writtenBad = 0;
   long byReason[5] = {};
   int status = EXIT_PASS;
@@ -396,19 +404,23 @@ int RunTransfer(const TransferOptions& options, const Io& io) {
     std::string_view record;
     while (reader.next(record)) {
       ++read;
-      out.clear();
+      const std::size_t mark = out.size();
       const RecordOutcome outcome = engine.handle(record, out);
-      if (!out.empty()) {
+      if (out.size() > mark) {
         ++written;
         // One line, as a record gives: its line end made CR LF where it is.
-        const bool oneLine = out.back() == '\n' && std::memchr(out.data(), '\n', out.size() - 1) == nullptr;
+        const bool oneLine =
+            out.back() == '\n' && std::memchr(out.data() + mark, '\n', out.size() - mark - 1) == nullptr;
+        bool put = true;
         if (oneLine) {
           out.back() = '\r';
           out += '\n';
+          if (out.size() >= OUT_BLOCK) put = putOut();
+        } else {
+          const std::string lines = out.substr(mark);
+          out.resize(mark);
+          put = putOut() && (toStdout ? WriteCrLf(io.out, lines) : dest.write(lines));
         }
-        const bool put = oneLine ? (toStdout ? std::fwrite(out.data(), 1, out.size(), io.out) == out.size()
-                                             : dest.writeBytes(out))
-                                 : (toStdout ? WriteCrLf(io.out, out) : dest.write(out));
         if (!put) {
           writeFailed = true;
           break;
@@ -428,6 +440,7 @@ int RunTransfer(const TransferOptions& options, const Io& io) {
     reader.close();
     if (writeFailed) break;
   }
+  if (!writeFailed && !putOut()) writeFailed = true;
   progress.clear();
 
   if (writeFailed || (toStdout && (std::fflush(io.out) != 0 || std::ferror(io.out)))) {

@@ -71,13 +71,15 @@ class Output {
     }
     return file_.open(name, fio::Mode::SafeWrite, "");
   }
-  // False once a write has failed.
+  // False once a write has failed. The bytes are written a quarter of a
+  // megabyte at a time.
   bool write(std::string_view bytes) {
-    if (out_) return Kept(std::fwrite(bytes.data(), 1, bytes.size(), out_) == bytes.size());
-    return file_.writeBytes(bytes);
+    pending_.append(bytes);
+    return pending_.size() < BLOCK || putPending();
   }
   // The file in place; false (the old one kept) when it could not be written.
   bool commit() {
+    if (!putPending()) return false;
     if (out_) return Kept(std::fflush(out_) == 0 && !std::ferror(out_));
     return file_.close();
   }
@@ -91,6 +93,15 @@ class Output {
     if (!good && error_ == 0) error_ = errno;
     return good;
   }
+  bool putPending() {
+    if (pending_.empty()) return true;
+    const bool put = out_ ? Kept(std::fwrite(pending_.data(), 1, pending_.size(), out_) == pending_.size())
+                          : file_.writeBytes(pending_);
+    pending_.clear();
+    return put;
+  }
+  static constexpr std::size_t BLOCK = std::size_t{1} << 18;
+  std::string pending_;
   std::FILE* out_ = nullptr;
   int error_ = 0;
   fio::TextFile file_;  // dropped, the old file kept, unless committed

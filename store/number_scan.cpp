@@ -339,7 +339,8 @@ char* ExponentText(char* p, int exponent) {
 
 int ShortestText(const Decimal& d, char* out) {
   char* p = out;
-  if (d.negative) *p++ = '-';
+  *p = '-';
+  p += d.negative;
   if (d.count == 0) {
     *p++ = '0';
     return static_cast<int>(p - out);
@@ -350,27 +351,32 @@ int ShortestText(const Decimal& d, char* out) {
   const int fixed = e >= 0 ? (n <= e + 1 ? e + 1 : n + 1) : n + 1 - e;
   const int magnitude = e < 0 ? -e : e;
   const int scientific = (n > 1 ? n + 1 : 1) + 2 + (magnitude >= 100 ? 3 : 2);
-  if (fixed <= scientific) {
-    // Whole numbers from 10^15 on are left to to_chars: from 2^53 on it
-    // writes the double's own digits.
-    if (e >= EXACT_DIGITS) return -1;
-    if (e >= 0) {
-      for (int k = 0; k <= e; ++k) *p++ = k < n ? d.digit[k] : '0';
-      if (n > e + 1) {
-        *p++ = '.';
-        for (int k = e + 1; k < n; ++k) *p++ = d.digit[k];
-      }
-    } else {
-      *p++ = '0';
+  // Whole numbers from 10^15 on are left to to_chars: from 2^53 on it
+  // writes the double's own digits.
+  if (fixed <= scientific && e >= EXACT_DIGITS) return -1;
+  char padded[64];
+  PadDigits(d, padded);
+  if (fixed <= scientific && e >= 0) {
+    std::memcpy(p, padded + 16, 16);
+    p += e + 1;
+    if (n > e + 1) {
       *p++ = '.';
-      for (int k = 0; k < -e - 1; ++k) *p++ = '0';
-      for (int k = 0; k < n; ++k) *p++ = d.digit[k];
+      std::memcpy(p, padded + 17 + e, 16);
+      p += n - e - 1;
     }
+  } else if (fixed <= scientific) {
+    // At most four zeros after the point: the scientific form is shorter
+    // beyond that.
+    *p++ = '0';
+    *p++ = '.';
+    std::memcpy(p, padded + 17 + e, 32);
+    p += n - e - 1;
   } else {
-    *p++ = d.digit[0];
+    *p++ = padded[16];
     if (n > 1) {
       *p++ = '.';
-      for (int k = 1; k < n; ++k) *p++ = d.digit[k];
+      std::memcpy(p, padded + 17, 16);
+      p += n - 1;
     }
     p = ExponentText(p, e);
   }

@@ -6,6 +6,7 @@
 // command line's extract print straight from their text.
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace numscan {
@@ -90,10 +91,20 @@ bool ReadPlainInteger(std::string_view field, long long& value);
 // digits at least; the end of what it wrote.
 char* ExponentText(char* out, int exponent);
 
+// The digits with zeros around them: padded[16 + k] is digit k for k from
+// 0 to count - 1, and '0' for every other k from -16 to 47; so that digits
+// are written sixteen at a time.
+inline void PadDigits(const Decimal& d, char (&padded)[64]) {
+  std::memset(padded, '0', sizeof padded);
+  std::memcpy(padded + 16, d.digit, 16);
+  std::memset(padded + 16 + d.count, '0', 16);
+}
+
 // The text std::to_chars gives for the nearest double in its shortest form
 // (fixed or scientific, whichever is shorter, fixed on a tie): written into
-// `out` (room for 32), its length returned; -1 for a whole number written in
-// full from 10^15 on, which only the double's own digits give.
+// `out` (room for 48: it writes blocks beyond the text), its length
+// returned; -1 for a whole number written in full from 10^15 on, which only
+// the double's own digits give.
 int ShortestText(const Decimal& d, char* out);
 
 }  // namespace numscan

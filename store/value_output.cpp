@@ -23,6 +23,7 @@ namespace {
 using numscan::Decimal;
 using numscan::EXACT_DIGITS;
 using numscan::NONE;
+using numscan::PadDigits;
 using numscan::ReadDecimal;
 
 enum class Kind { none, integer, real };
@@ -101,14 +102,6 @@ bool RoundDigits(Decimal& d, int keep) {
     d.count = k + 1;
   }
   return true;
-}
-
-// The digits with zeros around them: padded[16 + k] is digit k for k from
-// 0 to count - 1, and '0' for every other k from -16 to 47.
-void PadDigits(const Decimal& d, char (&padded)[64]) {
-  std::memset(padded, '0', sizeof padded);
-  std::memcpy(padded + 16, d.digit, 16);
-  std::memset(padded + 16 + d.count, '0', 16);
 }
 
 // "%.Nf": -1 when the text cannot say it exactly. Writes up to 34
