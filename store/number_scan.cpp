@@ -198,14 +198,30 @@ bool ReadPlain16(const char* field, std::size_t width, Decimal& d) {
   }
   const unsigned first = static_cast<unsigned>(__builtin_ctz(significant));
   const unsigned last = 31 - static_cast<unsigned>(__builtin_clz(significant));
-  char block[48] = {};
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(block), v);
+  // The digits are copied from the field itself, which lies in memory not
+  // written just now (a copy of `v` would be read back before its store
+  // is done).
   unsigned count = last - first + 1;
-  std::memcpy(d.digit, block + first, 16);
-  if (first < wholeEnd && last >= fraction && fraction > wholeEnd) {  // the point among them
-    --count;
-    std::memcpy(d.digit + (wholeEnd - first), block + fraction, 16);
+  const bool pointAmong = first < wholeEnd && last >= fraction && fraction > wholeEnd;
+#if defined(__SIZEOF_INT128__)
+  // Put together in a register and written once, so that the next read of
+  // them does not span two writes.
+  __extension__ typedef unsigned __int128 Bits;
+  Bits digits;
+  std::memcpy(&digits, field + first, 16);
+  if (pointAmong) {
+    const unsigned before = wholeEnd - first;  // 1 to 15
+    Bits after;
+    std::memcpy(&after, field + fraction, 16);
+    const Bits low = (Bits{1} << (8 * before)) - 1;
+    digits = (digits & low) | (after << (8 * before));
   }
+  std::memcpy(d.digit, &digits, 16);
+#else
+  std::memcpy(d.digit, field + first, 16);
+  if (pointAmong) std::memcpy(d.digit + (wholeEnd - first), field + fraction, 16);
+#endif
+  if (pointAmong) --count;
   if (count > EXACT_DIGITS) return false;
   d.count = static_cast<int>(count);
   const int point = first < wholeEnd ? static_cast<int>(wholeEnd - first) : -static_cast<int>(first - fraction);
@@ -354,14 +370,13 @@ int ShortestText(const Decimal& d, char* out) {
   // Whole numbers from 10^15 on are left to to_chars: from 2^53 on it
   // writes the double's own digits.
   if (fixed <= scientific && e >= EXACT_DIGITS) return -1;
-  char padded[64];
-  PadDigits(d, padded);
+  const DigitBlock digits(d);
   if (fixed <= scientific && e >= 0) {
-    std::memcpy(p, padded + 16, 16);
+    digits.put(0, p);
     p += e + 1;
     if (n > e + 1) {
       *p++ = '.';
-      std::memcpy(p, padded + 17 + e, 16);
+      digits.put(e + 1, p);
       p += n - e - 1;
     }
   } else if (fixed <= scientific) {
@@ -369,13 +384,14 @@ int ShortestText(const Decimal& d, char* out) {
     // beyond that.
     *p++ = '0';
     *p++ = '.';
-    std::memcpy(p, padded + 17 + e, 32);
+    digits.put(e + 1, p);
+    if (n - e - 1 > 16) digits.put(e + 17, p + 16);
     p += n - e - 1;
   } else {
-    *p++ = padded[16];
+    *p++ = digits.first();
     if (n > 1) {
       *p++ = '.';
-      std::memcpy(p, padded + 17, 16);
+      digits.put(1, p);
       p += n - 1;
     }
     p = ExponentText(p, e);

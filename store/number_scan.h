@@ -74,11 +74,11 @@ bool ReadDecimal(std::string_view text, Decimal& d);
 // digits PlainDecimal and ReadDecimal together find. False for a field of
 // any other form, which is left to them and to the library.
 bool ReadPlainField(std::string_view field, Decimal& d);
-// The same for a field of at most 16 characters with 16 bytes readable
+// The same for a field of at most 16 characters with 32 bytes readable
 // from its start (what follows the field is not read as part of it).
 bool ReadPlainField16(const char* field, std::size_t width, Decimal& d);
 // An integer field (blanks, a sign or none, digits, blanks) of at most 16
-// characters, 16 bytes readable, as its digits, zero without a sign; false
+// characters, 32 bytes readable, as its digits, zero without a sign; false
 // for any other field and for some integers of many digits, which are left
 // to the long way.
 bool ReadPlainInteger16(const char* field, std::size_t width, Decimal& d);
@@ -91,18 +91,56 @@ bool ReadPlainInteger(std::string_view field, long long& value);
 // digits at least; the end of what it wrote.
 char* ExponentText(char* out, int exponent);
 
-// The digits with zeros around them: padded[16 + k] is digit k for k from
-// 0 to count - 1, and '0' for every other k from -16 to 47; so that digits
-// are written sixteen at a time.
-inline void PadDigits(const Decimal& d, char (&padded)[64]) {
-  std::memset(padded, '0', sizeof padded);
-  std::memcpy(padded + 16, d.digit, 16);
-  std::memset(padded + 16 + d.count, '0', 16);
-}
+// The digits as sixteen characters held in a register, so that they are
+// written a block at a time without being read back from memory just
+// written (a read that spans earlier writes waits for them to finish).
+// Digit k is byte k; bytes beyond the digits are '0'.
+struct DigitBlock {
+#if defined(__SIZEOF_INT128__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  __extension__ typedef unsigned __int128 Bits;
+  Bits bits;
+  static constexpr Bits ZEROS = (Bits{0x3030303030303030u} << 64) | 0x3030303030303030u;
+  // The mask of the first n bytes, n from 0 to 16.
+  static Bits Low(int n) { return n >= 16 ? ~Bits{0} : (Bits{1} << (8 * n)) - 1; }
+  explicit DigitBlock(const Decimal& d) {
+    // Held as the digits' values (0 to 9, and 0 beyond them), so that a
+    // shift brings in zeros and one addition makes them characters again.
+    std::memcpy(&bits, d.digit, 16);
+    const Bits keep = Low(d.count);
+    bits = (bits & keep) - (ZEROS & keep);
+  }
+  // Writes the digits from digit k on (k from -16 to 16; '0' for those
+  // before the first and after the last): 16 characters at `to`.
+  void put(int k, char* to) const {
+    Bits b = 0;
+    if (k >= 0 && k < 16)
+      b = bits >> (8 * k);
+    else if (k < 0 && k > -16)
+      b = bits << (8 * -k);
+    b += ZEROS;
+    std::memcpy(to, &b, 16);
+  }
+#else
+  char padded[48];
+  explicit DigitBlock(const Decimal& d) {
+    std::memset(padded, '0', sizeof padded);
+    std::memcpy(padded + 16, d.digit, static_cast<std::size_t>(d.count));
+  }
+  void put(int k, char* to) const {
+    if (k >= 16 || k <= -16) k = 16;
+    std::memcpy(to, padded + 16 + k, 16);
+  }
+#endif
+  char first() const {
+    char c[16];
+    put(0, c);
+    return c[0];
+  }
+};
 
 // The text std::to_chars gives for the nearest double in its shortest form
 // (fixed or scientific, whichever is shorter, fixed on a tie): written into
-// `out` (room for 48: it writes blocks beyond the text), its length
+// `out` (room for 40: it writes blocks beyond the text), its length
 // returned; -1 for a whole number written in full from 10^15 on, which only
 // the double's own digits give.
 int ShortestText(const Decimal& d, char* out);

@@ -23,7 +23,6 @@ namespace {
 using numscan::Decimal;
 using numscan::EXACT_DIGITS;
 using numscan::NONE;
-using numscan::PadDigits;
 using numscan::ReadDecimal;
 
 enum class Kind { none, integer, real };
@@ -104,53 +103,71 @@ bool RoundDigits(Decimal& d, int keep) {
   return true;
 }
 
-// "%.Nf": -1 when the text cannot say it exactly. Writes up to 34
-// characters (and may write as far as 34 past `out`).
-int FixedDigits(Decimal d, int decimals, char* out) {
+// "%.Nf" in two steps: the digits rounded and the length worked out
+// (false when the text cannot say it exactly), then the text written, so
+// that it can go straight to where it belongs.
+bool PrepareFixed(Decimal& d, int decimals, int& length) {
   const int whole = d.point > 0 ? d.point : 0;
   const int fraction = d.count - d.point > 0 ? d.count - d.point : 0;
-  if (whole + (fraction > decimals ? fraction : decimals) > EXACT_DIGITS) return -1;
-  if (!RoundDigits(d, d.point + decimals)) return -1;
+  if (whole + (fraction > decimals ? fraction : decimals) > EXACT_DIGITS) return false;
+  if (!RoundDigits(d, d.point + decimals)) return false;
   if (d.count == 0) d.point = 0;
   // From here on at most 16 digits before the point and 15 after it.
-  char padded[64];
-  PadDigits(d, padded);
+  length = d.negative + (d.point > 0 ? d.point : 1) + (decimals > 0 ? 1 + decimals : 0);
+  return true;
+}
+
+// Writes what PrepareFixed measured, and up to 34 characters past `out`.
+void WriteFixed(const Decimal& d, int decimals, char* out) {
+  const numscan::DigitBlock digits(d);
   char* p = out;
   *p = '-';
   p += d.negative;
   if (d.point <= 0) {
     *p++ = '0';
   } else {
-    std::memcpy(p, padded + 16, 16);
+    digits.put(0, p);
     p += d.point;
   }
   if (decimals > 0) {
     *p++ = '.';
-    std::memcpy(p, padded + 16 + d.point, 16);
-    p += decimals;
+    digits.put(d.point, p);
   }
-  return static_cast<int>(p - out);
 }
 
-// "%.Ne": -1 when the text cannot say it exactly. Writes up to 24
-// characters (and may write as far as 34 past `out`).
-int ScientificDigits(Decimal d, int decimals, char* out) {
-  if ((d.count > decimals + 1 ? d.count : decimals + 1) > EXACT_DIGITS) return -1;
-  if (!RoundDigits(d, decimals + 1)) return -1;
-  char padded[64];
-  PadDigits(d, padded);
+// "%.Ne" likewise.
+bool PrepareScientific(Decimal& d, int decimals, int& length) {
+  if ((d.count > decimals + 1 ? d.count : decimals + 1) > EXACT_DIGITS) return false;
+  if (!RoundDigits(d, decimals + 1)) return false;
+  const int exponent = d.count ? d.point - 1 : 0;
+  length = d.negative + 1 + (decimals > 0 ? 1 + decimals : 0) + (exponent >= 100 || exponent <= -100 ? 5 : 4);
+  return true;
+}
+
+void WriteScientific(const Decimal& d, int decimals, char* out) {
+  const numscan::DigitBlock digits(d);
   char* p = out;
   *p = '-';
   p += d.negative;
-  const int exponent = d.count ? d.point - 1 : 0;
-  *p++ = padded[16];
+  *p++ = digits.first();
   if (decimals > 0) {
     *p++ = '.';
-    std::memcpy(p, padded + 17, 16);
+    digits.put(1, p);
     p += decimals;
   }
-  p = numscan::ExponentText(p, exponent);
-  return static_cast<int>(p - out);
+  numscan::ExponentText(p, d.count ? d.point - 1 : 0);
+}
+
+// "%.Nf" or "%.Ne" into `out`: its length, or -1 when the text cannot say
+// it exactly. Writes up to 34 characters past `out`.
+int RealDigits(Decimal d, bool scientific, int decimals, char* out) {
+  int length;
+  if (!(scientific ? PrepareScientific(d, decimals, length) : PrepareFixed(d, decimals, length))) return -1;
+  if (scientific)
+    WriteScientific(d, decimals, out);
+  else
+    WriteFixed(d, decimals, out);
+  return length;
 }
 
 // A value read from a field.
@@ -337,7 +354,7 @@ int WriteValue(const ACRONYM& dest, Value value, std::string& out) {
     char buf[48];
     if (value.pending && RealConversion(conversion, form, decimals)) {
       const Decimal& d = value.decimal;
-      const int n = form == std::chars_format::fixed ? FixedDigits(d, decimals, buf) : ScientificDigits(d, decimals, buf);
+      const int n = RealDigits(d, form == std::chars_format::scientific, decimals, buf);
       if (n >= 0) return Aligned(buf, static_cast<std::size_t>(n), width, out);
     }
     Settle(value, value.text);
@@ -413,23 +430,12 @@ namespace {
 // at the end), so that short fields take no library call.
 constexpr std::size_t BLOCK = 32;
 
-// `text` right-aligned in the field at `to`; asterisks when it needs more.
-// The text is followed by room for BLOCK more characters.
-int Place(char* to, const char* text, std::size_t len, std::size_t width) {
-  if (len > width) {
-    std::memset(to, '*', width);
-    return VALUE_MISSING;
-  }
-  if (width <= BLOCK) {
-    char field[2 * BLOCK];
-    std::memset(field, ' ', BLOCK);
-    std::memcpy(field + BLOCK, text, BLOCK);
-    std::memcpy(to, field + BLOCK + len - width, BLOCK);
-  } else {
-    std::memset(to, ' ', width - len);
-    std::memcpy(to + (width - len), text, len);
-  }
-  return VALUE_GOOD;
+// A field of blanks at `to` (in blocks: room for BLOCK characters past it).
+void Blanks(char* to, std::size_t width) { std::memset(to, ' ', width <= BLOCK ? BLOCK : width); }
+
+int Stars(char* to, std::size_t width) {
+  std::memset(to, '*', width);
+  return VALUE_MISSING;
 }
 
 }  // namespace
@@ -514,8 +520,7 @@ int RecordFiller::convert(const Step& s, std::string_view field, bool readable, 
   } else if (!(sixteen ? numscan::ReadPlainField16(field.data(), field.size(), d) : numscan::ReadPlainField(field, d))) {
     return -1;
   }
-  char buf[64 + BLOCK];
-  int n;
+  std::size_t length;
   if (s.toInteger || (s.fromInteger && d.point >= 10)) {
     // The whole part: a real truncated toward zero (few digits are never so
     // near a whole number that the double is on the other side), an
@@ -531,13 +536,26 @@ int RecordFiller::convert(const Step& s, std::string_view field, bool readable, 
       std::memset(to, '*', s.width);
       return VALUE_MISSING;
     }
-    if (s.toInteger) n = static_cast<int>(std::to_chars(buf, buf + 64, whole).ptr - buf);
+    if (s.toInteger) {
+      // Its digits are the ones before the point (the first is not zero).
+      length = whole == 0 ? 1 : static_cast<std::size_t>(d.negative + d.point);
+      if (length > s.width) return Stars(to, s.width);
+      Blanks(to, s.width);
+      std::to_chars(to + (s.width - length), to + s.width, whole);
+      return VALUE_GOOD;
+    }
   }
-  if (!s.toInteger) {
-    n = s.scientific ? ScientificDigits(d, s.decimals, buf) : FixedDigits(d, s.decimals, buf);
-    if (n < 0) return -1;
-  }
-  return Place(to, buf, static_cast<std::size_t>(n), s.width);
+  int n;
+  if (!(s.scientific ? PrepareScientific(d, s.decimals, n) : PrepareFixed(d, s.decimals, n))) return -1;
+  length = static_cast<std::size_t>(n);
+  if (length > s.width) return Stars(to, s.width);
+  // The blanks, then the number over their end: written, never read back.
+  Blanks(to, s.width);
+  if (s.scientific)
+    WriteScientific(d, s.decimals, to + (s.width - length));
+  else
+    WriteFixed(d, s.decimals, to + (s.width - length));
+  return VALUE_GOOD;
 }
 
 int RecordFiller::fill(std::string_view record, std::string& out) {

@@ -521,7 +521,7 @@ TEST(ShortestText, IsWhatToCharsWritesOfTheNearestDouble) {
     for (int i = 0; i < whole; ++i) text += static_cast<char>('0' + rng() % 10);
     if (rng() % 3) {
       text += '.';
-      const int fraction = static_cast<int>(rng() % 9);
+      const int fraction = static_cast<int>(rng() % 17);
       for (int i = 0; i < fraction; ++i) text += static_cast<char>(rng() % 4 ? '0' + rng() % 10 : '0');
     }
     if (text.find_first_of("0123456789") == std::string::npos) text += '0';
@@ -554,7 +554,7 @@ TEST(ReadPlainField, IsPlainDecimalThenReadDecimal) {
     ASSERT_EQ(one, two) << casenames::Quoted(field);
     if (field.size() <= 16) {  // sixteen at a time, whatever follows the field
       std::string block = field;
-      while (block.size() < field.size() + 16) block += "9 .e-+0x"[rng() % 8];
+      while (block.size() < field.size() + 32) block += "9 .e-+0x"[rng() % 8];
       numscan::Decimal sixteen;
       ASSERT_EQ(numscan::ReadPlainField16(block.data(), field.size(), sixteen), one) << casenames::Quoted(field);
       if (one) {
@@ -583,7 +583,7 @@ TEST(ReadPlainField, IsPlainDecimalThenReadDecimal) {
       ASSERT_EQ(v, std::strtoll(inner.c_str(), nullptr, 10)) << field;
     }
     if (field.size() <= 16) {  // an integer's digits, sixteen at a time
-      std::string block = field + "0123456789 +-.eE";
+      std::string block = field + "0123456789 +-.eE0123456789 +-.eE";
       numscan::Decimal d;
       const bool digits = numscan::ReadPlainInteger16(block.data(), field.size(), d);
       if (integer && few && v > -1000000000000000LL && v < 1000000000000000LL) {
