@@ -241,15 +241,19 @@ bool ReadPlainInteger16(const char* field, std::size_t width, Decimal& d) {
   long long v;
   if (!ReadPlainInteger(std::string_view(field, width), v) || v < -999999999999999LL || v > 999999999999999LL)
     return false;
+  IntegerDigits(v, d);
+  return true;
+}
+#endif
+
+void IntegerDigits(long long v, Decimal& d) {
   char digits[16];
   const int len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, v < 0 ? -v : v).ptr - digits);
   d.negative = v < 0;
   d.point = d.count = v == 0 ? 0 : len;
   while (d.count > 0 && digits[d.count - 1] == '0') --d.count;
   std::memcpy(d.digit, digits, sizeof digits);
-  return true;
 }
-#endif
 
 bool ReadPlainField(std::string_view f, Decimal& d) {
   const char* p = f.data();

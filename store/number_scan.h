@@ -83,6 +83,9 @@ bool ReadPlainField16(const char* field, std::size_t width, Decimal& d);
 // to the long way.
 bool ReadPlainInteger16(const char* field, std::size_t width, Decimal& d);
 
+// An integer of fewer than 16 digits as its digits, trailing zeros left out.
+void IntegerDigits(long long value, Decimal& d);
+
 // The same for a whole field holding an integer: blanks, a sign or none, at
 // most 18 digits (leading zeros not counted), blanks. False otherwise.
 bool ReadPlainInteger(std::string_view field, long long& value);

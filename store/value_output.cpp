@@ -509,13 +509,7 @@ int RecordFiller::convert(const Step& s, std::string_view field, bool readable, 
     } else {
       long long v;
       if (!numscan::ReadPlainInteger(field, v) || v < -2147483648LL || v > 2147483647LL) return -1;
-      // The integer's digits, its trailing zeros left out.
-      char digits[16];
-      const int len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, v < 0 ? -v : v).ptr - digits);
-      d.negative = v < 0;
-      d.point = d.count = v == 0 ? 0 : len;
-      while (d.count > 0 && digits[d.count - 1] == '0') --d.count;
-      std::memcpy(d.digit, digits, sizeof digits);
+      numscan::IntegerDigits(v, d);
     }
   } else if (!(sixteen ? numscan::ReadPlainField16(field.data(), field.size(), d) : numscan::ReadPlainField(field, d))) {
     return -1;
