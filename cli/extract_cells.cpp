@@ -178,6 +178,7 @@ CsvRowPlan::CsvRowPlan(const RECTYPE& rt, bool labelled, const std::vector<int>&
         char shortest[64];
         const std::string_view digits(shortest, std::to_chars(shortest, shortest + sizeof shortest, a->null).ptr);
         c.nullHasDigits = numscan::ReadDecimal(digits, c.nullDigits) && c.nullDigits.count > 0;
+        if (c.nullHasDigits) c.nullText = digits;
       }
     }
     bound_ += c.commas + LongestCell(c.width);
@@ -197,7 +198,12 @@ std::string_view CsvRowPlan::write(std::string_view record, std::string& room, s
   w += label_.size();
   std::string& cell = scratch_;
   for (const Cell& c : cells_) {
-    for (std::uint32_t k = 0; k < c.commas; ++k) *w++ = ',';
+    if (c.commas <= 16) {
+      std::memcpy(w, ",,,,,,,,,,,,,,,,", 16);
+      w += c.commas;
+    } else {
+      w = static_cast<char*>(std::memset(w, ',', c.commas)) + c.commas;
+    }
     const char* const f = record.data() + c.start;
     const std::string_view field(f, c.width);
     bool done = false;
@@ -279,8 +285,16 @@ std::string_view CsvRowPlan::write(std::string_view record, std::string& room, s
       } else if (nonblank == 0) {
         done = true;  // blank: an empty cell
       } else {
-        numscan::Decimal d;
-        done = real(numscan::ReadPlainField16(f, c.width, d), d);
+        const int n = numscan::ShortestField16(f, c.width, w);
+        if (n >= 0) {
+          // The null, as the same text: the shortest form is one text per value.
+          const bool zero = w[n - 1] == '0' && n == 1 + (w[0] == '-');
+          const bool isNull = c.hasNull && (zero ? c.nullIsZero
+                                                 : n == static_cast<int>(c.nullText.size()) &&
+                                                       std::memcmp(w, c.nullText.data(), c.nullText.size()) == 0);
+          if (!isNull) w += n;
+          done = true;
+        }
       }
     } else if (c.kind != 'I' && c.kind != 'L') {
       numscan::Decimal d;

@@ -65,6 +65,7 @@ class CsvRowPlan {
     bool nullIsZero = false;       // a real field's null is zero
     bool nullHasDigits = false;    // ... or has a plain decimal of few digits:
     numscan::Decimal nullDigits;   // these
+    std::string nullText;          // and their shortest text
     const ACRONYM* acronym = nullptr;
   };
   std::vector<Cell> cells_;

@@ -139,94 +139,156 @@ namespace {
 // The characters of `mask` in a row from `at` on.
 inline unsigned RunFrom(unsigned mask, unsigned at) { return static_cast<unsigned>(__builtin_ctz(~(mask >> at))); }
 
-}  // namespace
+// Where the parts of a plain decimal lie in a field of at most 16
+// characters, found on one bit per character. `significant` is 0 for zero;
+// then `first` and `last` are not set.
+struct Parts {
+  bool negative;
+  unsigned whole, wholeEnd;        // the digits before the point
+  unsigned hasDot;                 // 1 when a point follows them
+  unsigned fraction, fractionEnd;  // the digits after it (none without a point)
+  int exponent;
+  unsigned significant;            // the mantissa's digits other than zeros
+  unsigned first, last;            // the first and the last of them
+};
 
 // Sixteen characters at a time: one bit per character says what it is, and
-// the runs of blanks and digits are counted on the bits. `Integer`: digits
-// alone, no point and no exponent, and no sign on zero.
+// the runs of blanks and digits are counted on the bits, with as few
+// branches on what the digits are as may be. `Integer`: digits alone, no
+// point and no exponent. False for a field of any other form.
 template <bool Integer>
-bool ReadPlain16(const char* field, std::size_t width, Decimal& d) {
+inline __attribute__((always_inline)) bool Parse16(const char* field, std::size_t width, Parts& p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field));
   const unsigned in = (1u << width) - 1;
   auto bits = [&](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)) & in; };
+  auto equal = [&](char c) { return bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))); };
   const __m128i belowZero = _mm_sub_epi8(v, _mm_set1_epi8('0'));
   const unsigned digit = bits(_mm_cmpeq_epi8(_mm_min_epu8(belowZero, _mm_set1_epi8(9)), belowZero));
-  const unsigned nonblank = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) & in;
-  const unsigned sign = bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')), _mm_cmpeq_epi8(v, _mm_set1_epi8('-'))));
-  const unsigned dot = bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
-  const unsigned exp = bits(_mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('e')));
+  const unsigned nonblank = ~equal(' ') & in;
+  const unsigned minus = equal('-');
+  const unsigned sign = minus | equal('+');
   if (nonblank == 0) return false;
   unsigned at = static_cast<unsigned>(__builtin_ctz(nonblank));
   const unsigned end = 32 - static_cast<unsigned>(__builtin_clz(nonblank));  // past the last non-blank
-  const unsigned signed_ = (sign >> at) & 1;
-  d.negative = signed_ && field[at] == '-';
-  at += signed_;
-  const unsigned whole = at;
-  at += RunFrom(digit, at);
-  const unsigned wholeEnd = at;
-  unsigned fraction = at;
-  if (Integer && (wholeEnd == whole || at != end)) return false;
-  if ((dot >> at) & 1) {
-    fraction = at + 1;
-    at = fraction + RunFrom(digit, fraction);
-  }
-  const unsigned fractionEnd = at;
-  if (wholeEnd == whole && fractionEnd == fraction) return false;
-  int exponent = 0;
-  if ((exp >> at) & 1) {
-    ++at;
-    bool minus = false;
-    if ((sign >> at) & 1) minus = field[at++] == '-';
-    const unsigned n = RunFrom(digit, at);
-    if (n == 0) return false;
-    for (const unsigned stop = at + n; at < stop; ++at) {
-      exponent = exponent * 10 + (field[at] - '0');
-      if (exponent > 290) return false;
+  p.negative = (minus >> at) & 1;
+  at += (sign >> at) & 1;
+  p.whole = at;
+  p.wholeEnd = at + RunFrom(digit, at);
+  p.exponent = 0;
+  if (Integer) {
+    if (p.wholeEnd == p.whole || p.wholeEnd != end) return false;
+    p.hasDot = 0;
+    p.fraction = p.fractionEnd = p.wholeEnd;
+  } else {
+    p.hasDot = (equal('.') >> p.wholeEnd) & 1;
+    p.fraction = p.wholeEnd + p.hasDot;
+    // Without a point no digit follows the whole part's: a run of none.
+    p.fractionEnd = p.fraction + RunFrom(digit, p.fraction);
+    if (p.fractionEnd - p.whole == p.hasDot) return false;  // no digit
+    at = p.fractionEnd;
+    const unsigned exp = bits(_mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('e')));
+    if ((exp >> at) & 1) {
+      ++at;
+      const bool negative = (minus >> at) & 1;
+      at += (sign >> at) & 1;
+      const unsigned n = RunFrom(digit, at);
+      const int d0 = field[at] - '0', d1 = field[at + 1] - '0', d2 = field[at + 2] - '0';
+      int e = n == 1 ? d0 : n == 2 ? d0 * 10 + d1 : d0 * 100 + d1 * 10 + d2;
+      if (n == 0) return false;
+      for (unsigned k = 3; k < n; ++k) {  // leading zeros, or too far out
+        if (e > 290) return false;
+        e = e * 10 + (field[at + k] - '0');
+      }
+      if (e > 290) return false;
+      at += n;
+      p.exponent = negative ? -e : e;
     }
-    if (minus) exponent = -exponent;
+    if (at != end) return false;  // anything but blanks after the number
   }
-  if (at != end) return false;  // anything but blanks after the number
+  const unsigned zero = equal('0');
+  const unsigned mantissa = ((1u << p.fractionEnd) - 1) & ~((1u << p.whole) - 1);
+  p.significant = digit & ~zero & mantissa;
+  if (p.significant) {
+    p.first = static_cast<unsigned>(__builtin_ctz(p.significant));
+    p.last = 31 - static_cast<unsigned>(__builtin_clz(p.significant));
+  }
+  return true;
+}
 
-  const unsigned zero = bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('0')));
-  const unsigned mantissa = ((1u << fractionEnd) - 1) & ~((1u << whole) - 1);
-  const unsigned significant = digit & ~zero & mantissa;
-  if (significant == 0) {
+// The significant digits of parts with some: their count and point, and the
+// digits into `d`, copied from the field itself, which lies in memory not
+// written just now (a copy of what was loaded would be read back before
+// its store is done). False for more than EXACT_DIGITS of them or a point
+// too far out.
+inline __attribute__((always_inline)) bool Digits16(const char* field, const Parts& p, Decimal& d) {
+  // Whether the point lies among them: the digits after it are one further on.
+  const unsigned pointAmong = p.hasDot & (p.first < p.wholeEnd) & (p.last > p.wholeEnd);
+  const unsigned count = p.last - p.first + 1 - pointAmong;
+  // The first `before` from the first digit on, the rest from one further.
+  alignas(16) static constexpr unsigned char RAMP[32] = {
+      0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const unsigned before = pointAmong ? p.wholeEnd - p.first : 16;
+  const __m128i later = _mm_loadu_si128(reinterpret_cast<const __m128i*>(RAMP + 16 - before));
+  const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + p.first));
+  const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + p.first + 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d.digit),
+                   _mm_or_si128(_mm_andnot_si128(later, here), _mm_and_si128(later, next)));
+  if (count > EXACT_DIGITS) return false;
+  d.negative = p.negative;
+  d.count = static_cast<int>(count);
+  // Past the point: one place fewer for the point itself.
+  d.point = static_cast<int>(p.wholeEnd - p.first + (p.first > p.wholeEnd)) + p.exponent;
+  return d.point > -290 && d.point < 290;
+}
+
+template <bool Integer>
+bool ReadPlain16(const char* field, std::size_t width, Decimal& d) {
+  Parts p;
+  if (!Parse16<Integer>(field, width, p)) return false;
+  if (p.significant == 0) {
+    d.negative = !Integer && p.negative;
     d.count = 0;
     d.point = 0;
-    if (Integer) d.negative = false;
     return true;
   }
-  const unsigned first = static_cast<unsigned>(__builtin_ctz(significant));
-  const unsigned last = 31 - static_cast<unsigned>(__builtin_clz(significant));
-  // The digits are copied from the field itself, which lies in memory not
-  // written just now (a copy of `v` would be read back before its store
-  // is done).
-  unsigned count = last - first + 1;
-  const bool pointAmong = first < wholeEnd && last >= fraction && fraction > wholeEnd;
-#if defined(__SIZEOF_INT128__)
-  // Put together in a register and written once, so that the next read of
-  // them does not span two writes.
-  __extension__ typedef unsigned __int128 Bits;
-  Bits digits;
-  std::memcpy(&digits, field + first, 16);
-  if (pointAmong) {
-    const unsigned before = wholeEnd - first;  // 1 to 15
-    Bits after;
-    std::memcpy(&after, field + fraction, 16);
-    const Bits low = (Bits{1} << (8 * before)) - 1;
-    digits = (digits & low) | (after << (8 * before));
+  return Digits16(field, p, d);
+}
+
+}  // namespace
+
+int ShortestField16(const char* field, std::size_t width, char* out) {
+  Parts p;
+  if (!Parse16<false>(field, width, p)) return -1;
+  char* o = out;
+  *o = '-';
+  o += p.negative;
+  if (p.significant == 0) {
+    *o = '0';
+    return static_cast<int>(o + 1 - out);
   }
-  std::memcpy(d.digit, &digits, 16);
-#else
-  std::memcpy(d.digit, field + first, 16);
-  if (pointAmong) std::memcpy(d.digit + (wholeEnd - first), field + fraction, 16);
-#endif
-  if (pointAmong) --count;
-  if (count > EXACT_DIGITS) return false;
-  d.count = static_cast<int>(count);
-  const int point = first < wholeEnd ? static_cast<int>(wholeEnd - first) : -static_cast<int>(first - fraction);
-  d.point = point + exponent;
-  return d.point > -290 && d.point < 290;
+  if (p.exponent == 0) {
+    // Written as it stands in the field, from its first significant digit
+    // (or from the point, after a zero) to its last one (or to the point),
+    // when that is the shortest form: the lengths as ShortestText weighs them.
+    const int n = static_cast<int>(p.last - p.first + 1) - static_cast<int>(p.hasDot & (p.first < p.wholeEnd) & (p.last > p.wholeEnd));
+    const int e = static_cast<int>(p.wholeEnd - p.first + (p.first > p.wholeEnd)) - 1;
+    const int fixed = e >= 0 ? (n <= e + 1 ? e + 1 : n + 1) : n + 1 - e;
+    const int scientific = (n > 1 ? n + 1 : 1) + 4;  // an exponent of two digits
+    if (n <= EXACT_DIGITS && fixed <= scientific && e < EXACT_DIGITS) {
+      if (e >= 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + p.first)));
+      } else {
+        *o++ = '0';
+        *o++ = '.';
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + p.fraction)));
+      }
+      return static_cast<int>(o - out) + fixed - 2 * (e < 0);
+    }
+  }
+  Decimal d;
+  if (!Digits16(field, p, d)) return -1;
+  return ShortestText(d, out);
 }
 
 bool ReadPlainField16(const char* field, std::size_t width, Decimal& d) { return ReadPlain16<false>(field, width, d); }
@@ -235,6 +297,11 @@ bool ReadPlainInteger16(const char* field, std::size_t width, Decimal& d) { retu
 #else
 bool ReadPlainField16(const char* field, std::size_t width, Decimal& d) {
   return ReadPlainField(std::string_view(field, width), d);
+}
+
+int ShortestField16(const char* field, std::size_t width, char* out) {
+  Decimal d;
+  return ReadPlainField(std::string_view(field, width), d) ? ShortestText(d, out) : -1;
 }
 
 bool ReadPlainInteger16(const char* field, std::size_t width, Decimal& d) {

@@ -83,6 +83,11 @@ bool ReadPlainField16(const char* field, std::size_t width, Decimal& d);
 // to the long way.
 bool ReadPlainInteger16(const char* field, std::size_t width, Decimal& d);
 
+// The text ShortestText writes of what ReadPlainField16 reads (the same
+// room), or -1 for a field it does not read or a number ShortestText does
+// not write.
+int ShortestField16(const char* field, std::size_t width, char* out);
+
 // An integer of fewer than 16 digits as its digits, trailing zeros left out.
 void IntegerDigits(long long value, Decimal& d);
 

@@ -538,6 +538,30 @@ TEST(ShortestText, IsWhatToCharsWritesOfTheNearestDouble) {
   }
 }
 
+// The shortest text of a field of at most 16 characters (followed by
+// `block`'s other bytes) is that of its digits, none when they are none.
+void ExpectShortestField(const std::string& block, std::size_t width, const numscan::Decimal* digits) {
+  char got[64], want[64];
+  const int length = numscan::ShortestField16(block.data(), width, got);
+  const int wanted = digits ? numscan::ShortestText(*digits, want) : -1;
+  ASSERT_EQ(length, wanted) << casenames::Quoted(block.substr(0, width));
+  if (length >= 0) {
+    ASSERT_EQ(std::string(got, length), std::string(want, wanted)) << casenames::Quoted(block.substr(0, width));
+  }
+}
+
+TEST(ShortestField, IsTheShortestTextOfItsDigits) {
+  for (const char* field : {"  0.00001", "  0.0001", "0.001", "12000000.", "1200000.", " -0.0", "-.5", "+0.50",
+                            "1.5E+00", "15.E-1", "1234567890100000", "123456789010000", " 100", "007.50", "1e0005",
+                            "9.99e-5", " .", "1 2", "-", "5.5.", "1e", "0x1", "1234567890.123456"}) {
+    std::string block = field;
+    block.append(32, '7');
+    numscan::Decimal d;
+    SCOPED_TRACE(field);
+    ExpectShortestField(block, std::strlen(field), numscan::ReadPlainField(field, d) ? &d : nullptr);
+  }
+}
+
 // A whole field read in one pass (or sixteen characters at a time) gives
 // the digits of the two steps it stands for, and refuses exactly the fields
 // they refuse (blanks being ' ');
@@ -562,6 +586,7 @@ TEST(ReadPlainField, IsPlainDecimalThenReadDecimal) {
         ASSERT_EQ(sixteen.point, once.point) << field;
         ASSERT_EQ(sixteen.negative, once.negative) << field;
       }
+      ExpectShortestField(block, field.size(), one ? &once : nullptr);
     }
     if (one) {
       ++read;
