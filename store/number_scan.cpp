@@ -139,6 +139,10 @@ namespace {
 // The characters of `mask` in a row from `at` on.
 inline unsigned RunFrom(unsigned mask, unsigned at) { return static_cast<unsigned>(__builtin_ctz(~(mask >> at))); }
 
+inline void Copy16(char* to, const char* from) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+}
+
 // Where the parts of a plain decimal lie in a field of at most 16
 // characters, found on one bit per character. `significant` is 0 for zero;
 // then `first` and `last` are not set.
@@ -153,9 +157,9 @@ struct Parts {
 };
 
 // Sixteen characters at a time: one bit per character says what it is, and
-// the runs of blanks and digits are counted on the bits, with as few
-// branches on what the digits are as may be. `Integer`: digits alone, no
-// point and no exponent. False for a field of any other form.
+// the form is checked on the bits all at once, with as few branches on what
+// the characters are as may be. `Integer`: digits alone, no point and no
+// exponent. False for a field of any other form.
 template <bool Integer>
 inline __attribute__((always_inline)) bool Parse16(const char* field, std::size_t width, Parts& p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field));
@@ -168,46 +172,43 @@ inline __attribute__((always_inline)) bool Parse16(const char* field, std::size_
   const unsigned minus = equal('-');
   const unsigned sign = minus | equal('+');
   if (nonblank == 0) return false;
-  unsigned at = static_cast<unsigned>(__builtin_ctz(nonblank));
-  const unsigned end = 32 - static_cast<unsigned>(__builtin_clz(nonblank));  // past the last non-blank
-  p.negative = (minus >> at) & 1;
-  at += (sign >> at) & 1;
-  p.whole = at;
-  p.wholeEnd = at + RunFrom(digit, at);
+  const unsigned low = nonblank & (0u - nonblank);  // the first non-blank
+  const unsigned end = 32 - static_cast<unsigned>(__builtin_clz(nonblank));  // past the last one
+  // One run of non-blanks: a sign only as the first of them.
+  bool ok = ((nonblank + low) & nonblank) == 0;
+  const unsigned leading = sign & low;
+  p.negative = minus & low;
+  unsigned mantissa = nonblank & ~leading;  // then without its exponent
   p.exponent = 0;
-  if (Integer) {
-    if (p.wholeEnd == p.whole || p.wholeEnd != end) return false;
-    p.hasDot = 0;
-    p.fraction = p.fractionEnd = p.wholeEnd;
-  } else {
-    p.hasDot = (equal('.') >> p.wholeEnd) & 1;
-    p.fraction = p.wholeEnd + p.hasDot;
-    // Without a point no digit follows the whole part's: a run of none.
-    p.fractionEnd = p.fraction + RunFrom(digit, p.fraction);
-    if (p.fractionEnd - p.whole == p.hasDot) return false;  // no digit
-    at = p.fractionEnd;
-    const unsigned exp = bits(_mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('e')));
-    if ((exp >> at) & 1) {
-      ++at;
-      const bool negative = (minus >> at) & 1;
-      at += (sign >> at) & 1;
-      const unsigned n = RunFrom(digit, at);
+  if (!Integer) {
+    const unsigned exp = bits(_mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('e'))) & mantissa;
+    if (exp) {
+      const unsigned letter = exp & (0u - exp);
+      const unsigned after = nonblank & ~((letter << 1) - 1);
+      const unsigned expSign = sign & (letter << 1);
+      const unsigned expDigits = after & ~expSign;
+      ok &= (expDigits & ~digit) == 0 && expDigits != 0;
+      mantissa &= letter - 1;
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(letter)) + 1 + (expSign != 0);
+      const unsigned n = end - at;
       const int d0 = field[at] - '0', d1 = field[at + 1] - '0', d2 = field[at + 2] - '0';
       int e = n == 1 ? d0 : n == 2 ? d0 * 10 + d1 : d0 * 100 + d1 * 10 + d2;
-      if (n == 0) return false;
-      for (unsigned k = 3; k < n; ++k) {  // leading zeros, or too far out
-        if (e > 290) return false;
-        e = e * 10 + (field[at + k] - '0');
-      }
-      if (e > 290) return false;
-      at += n;
-      p.exponent = negative ? -e : e;
+      for (unsigned k = 3; k < n && e <= 290; ++k) e = e * 10 + (field[at + k] - '0');  // leading zeros
+      ok &= e <= 290;
+      p.exponent = (minus & (letter << 1)) ? -e : e;
     }
-    if (at != end) return false;  // anything but blanks after the number
   }
-  const unsigned zero = equal('0');
-  const unsigned mantissa = ((1u << p.fractionEnd) - 1) & ~((1u << p.whole) - 1);
-  p.significant = digit & ~zero & mantissa;
+  const unsigned dot = Integer ? 0 : equal('.') & mantissa;
+  const unsigned digits = digit & mantissa;
+  // Digits and at most one point, and a digit among them.
+  ok &= (mantissa & ~(digits | dot)) == 0 && (dot & (dot - 1)) == 0 && digits != 0;
+  if (!ok) return false;
+  p.whole = static_cast<unsigned>(__builtin_ctz(nonblank)) + (leading != 0);
+  p.fractionEnd = 32 - static_cast<unsigned>(__builtin_clz(mantissa));
+  p.hasDot = dot != 0;
+  p.wholeEnd = dot ? static_cast<unsigned>(__builtin_ctz(dot)) : p.fractionEnd;
+  p.fraction = p.wholeEnd + p.hasDot;
+  p.significant = digits & ~equal('0');
   if (p.significant) {
     p.first = static_cast<unsigned>(__builtin_ctz(p.significant));
     p.last = 31 - static_cast<unsigned>(__builtin_clz(p.significant));
@@ -267,28 +268,58 @@ int ShortestField16(const char* field, std::size_t width, char* out) {
     *o = '0';
     return static_cast<int>(o + 1 - out);
   }
-  if (p.exponent == 0) {
-    // Written as it stands in the field, from its first significant digit
-    // (or from the point, after a zero) to its last one (or to the point),
-    // when that is the shortest form: the lengths as ShortestText weighs them.
-    const int n = static_cast<int>(p.last - p.first + 1) - static_cast<int>(p.hasDot & (p.first < p.wholeEnd) & (p.last > p.wholeEnd));
-    const int e = static_cast<int>(p.wholeEnd - p.first + (p.first > p.wholeEnd)) - 1;
-    const int fixed = e >= 0 ? (n <= e + 1 ? e + 1 : n + 1) : n + 1 - e;
-    const int scientific = (n > 1 ? n + 1 : 1) + 4;  // an exponent of two digits
-    if (n <= EXACT_DIGITS && fixed <= scientific && e < EXACT_DIGITS) {
-      if (e >= 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + p.first)));
-      } else {
-        *o++ = '0';
-        *o++ = '.';
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + p.fraction)));
-      }
-      return static_cast<int>(o - out) + fixed - 2 * (e < 0);
+  // The lengths as ShortestText weighs them.
+  const bool pointAmong = p.hasDot & (p.first < p.wholeEnd) & (p.last > p.wholeEnd);
+  const int n = static_cast<int>(p.last - p.first + 1) - pointAmong;
+  const int e = static_cast<int>(p.wholeEnd - p.first + (p.first > p.wholeEnd)) - 1 + p.exponent;
+  if (n > EXACT_DIGITS || e < -290 || e > 288) return -1;  // the point as ReadPlainField16 takes it
+  const int fixed = e >= 0 ? (n <= e + 1 ? e + 1 : n + 1) : n + 1 - e;
+  const int magnitude = e < 0 ? -e : e;
+  const int scientific = (n > 1 ? n + 1 : 1) + 2 + (magnitude >= 100 ? 3 : 2);
+  if (fixed <= scientific && e >= EXACT_DIGITS) return -1;
+  if (p.exponent == 0 && fixed <= scientific) {
+    // Without an exponent, as the field has it: from the first significant
+    // digit (or from the point, after a zero) to the last one or the point.
+    if (e >= 0) {
+      Copy16(o, field + p.first);
+      return static_cast<int>(o - out) + fixed;
     }
+    *o++ = '0';
+    *o++ = '.';
+    Copy16(o, field + p.fraction);
+    return static_cast<int>(o - out) + fixed - 2;
   }
-  Decimal d;
-  if (!Digits16(field, p, d)) return -1;
-  return ShortestText(d, out);
+  // The digits from digit k on, copied from the field (which lies in memory
+  // not written just now), at `to`: the part before the field's point, then
+  // the part after it over what followed.
+  auto put = [&](int k, char* to) __attribute__((always_inline)) {
+    const unsigned from = p.first + static_cast<unsigned>(k);
+    Copy16(to, field + from + (pointAmong & (from >= p.wholeEnd)));
+    if (pointAmong && from < p.wholeEnd) Copy16(to + (p.wholeEnd - from), field + p.fraction);
+  };
+  const __m128i zeros = _mm_set1_epi8('0');
+  if (fixed <= scientific && e >= 0) {
+    put(0, o);
+    if (n > e + 1) {
+      o[e + 1] = '.';
+      put(e + 1, o + e + 2);
+    } else {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + n), zeros);  // whole, with zeros after its digits
+    }
+    return static_cast<int>(o - out) + fixed;
+  }
+  if (fixed <= scientific) {  // at most four zeros after the point
+    *o++ = '0';
+    *o++ = '.';
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), zeros);
+    put(0, o - e - 1);
+    return static_cast<int>(o - out) + fixed - 2;
+  }
+  *o = field[p.first];
+  o[1] = '.';
+  put(1, o + 2);
+  o += n > 1 ? n + 1 : 1;
+  return static_cast<int>(ExponentText(o, e) - out);
 }
 
 bool ReadPlainField16(const char* field, std::size_t width, Decimal& d) { return ReadPlain16<false>(field, width, d); }

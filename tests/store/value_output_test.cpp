@@ -553,7 +553,7 @@ void ExpectShortestField(const std::string& block, std::size_t width, const nums
 TEST(ShortestField, IsTheShortestTextOfItsDigits) {
   for (const char* field : {"  0.00001", "  0.0001", "0.001", "12000000.", "1200000.", " -0.0", "-.5", "+0.50",
                             "1.5E+00", "15.E-1", "1234567890100000", "123456789010000", " 100", "007.50", "1e0005",
-                            "9.99e-5", " .", "1 2", "-", "5.5.", "1e", "0x1", "1234567890.123456"}) {
+                            "9.99e-5", "1e288", "1e289", "1e-290", "1e-291", "-12e-4", "1.2e+05", "12.5e-1", " .", "1 2", "-", "5.5.", "1e", "0x1", "1234567890.123456"}) {
     std::string block = field;
     block.append(32, '7');
     numscan::Decimal d;
