@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace numscan {
 
 constexpr std::size_t NONE = std::string_view::npos;
@@ -110,12 +114,23 @@ struct DigitBlock {
   static constexpr Bits ZEROS = (Bits{0x3030303030303030u} << 64) | 0x3030303030303030u;
   // The mask of the first n bytes, n from 0 to 16.
   static Bits Low(int n) { return n >= 16 ? ~Bits{0} : (Bits{1} << (8 * n)) - 1; }
+  // The same from 16 bytes at KEEP + 16 - n.
+  alignas(16) static constexpr unsigned char KEEP[32] = {
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+      0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
   explicit DigitBlock(const Decimal& d) {
     // Held as the digits' values (0 to 9, and 0 beyond them), so that a
     // shift brings in zeros and one addition makes them characters again.
+#if defined(__SSE2__)
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(KEEP + 16 - d.count));
+    const __m128i values = _mm_and_si128(
+        _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d.digit)), _mm_set1_epi8('0')), keep);
+    std::memcpy(&bits, &values, 16);
+#else
     std::memcpy(&bits, d.digit, 16);
     const Bits keep = Low(d.count);
     bits = (bits & keep) - (ZEROS & keep);
+#endif
   }
   // Writes the digits from digit k on (k from -16 to 16; '0' for those
   // before the first and after the last): 16 characters at `to`.

@@ -431,7 +431,17 @@ namespace {
 constexpr std::size_t BLOCK = 32;
 
 // A field of blanks at `to` (in blocks: room for BLOCK characters past it).
-void Blanks(char* to, std::size_t width) { std::memset(to, ' ', width <= BLOCK ? BLOCK : width); }
+void Blanks(char* to, std::size_t width) {
+#if defined(__SSE2__)
+  if (width <= BLOCK) {
+    const __m128i blanks = _mm_set1_epi8(' ');
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), blanks);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), blanks);
+    return;
+  }
+#endif
+  std::memset(to, ' ', width <= BLOCK ? BLOCK : width);
+}
 
 int Stars(char* to, std::size_t width) {
   std::memset(to, '*', width);
@@ -572,7 +582,7 @@ int RecordFiller::fill(std::string_view record, std::string& out) {
       case Op::copy:
         if (s.width <= BLOCK && readable && field.size() == s.sourceWidth) {
           std::memcpy(to, field.data(), BLOCK);
-          if (s.sourceWidth < s.width) std::memset(to + s.sourceWidth, ' ', BLOCK);
+          if (s.sourceWidth < s.width) Blanks(to + s.sourceWidth, 0);
         } else {
           if (!field.empty()) std::memcpy(to, field.data(), field.size());
           std::memset(to + field.size(), ' ', s.width - field.size());
