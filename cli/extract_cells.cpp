@@ -189,7 +189,7 @@ CsvRowPlan::CsvRowPlan(const RECTYPE& rt, bool labelled, const std::vector<int>&
   bound_ += trailing_ + 2 + 64;
 }
 
-std::string_view CsvRowPlan::write(std::string_view record, std::string& room, std::vector<BadField>& bad) const {
+__attribute__((flatten)) std::string_view CsvRowPlan::write(std::string_view record, std::string& room, std::vector<BadField>& bad) const {
   bad.clear();
   if (room.size() < bound_) room.resize(bound_);
   char* const row = room.data();

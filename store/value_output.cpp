@@ -562,7 +562,7 @@ int RecordFiller::convert(const Step& s, std::string_view field, bool readable, 
   return VALUE_GOOD;
 }
 
-int RecordFiller::fill(std::string_view record, std::string& out) {
+__attribute__((flatten)) int RecordFiller::fill(std::string_view record, std::string& out) {
   const std::size_t at = out.size();
   out.resize(at + width_ + 2 * BLOCK);
   char* to = out.data() + at;
