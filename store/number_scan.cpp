@@ -216,30 +216,53 @@ inline __attribute__((always_inline)) bool Parse16(const char* field, std::size_
   return true;
 }
 
+// The digits from digit k on, copied from the field (which lies in memory
+// not written just now), at `to`, 16 characters: the part before the
+// field's point, then the part after it over what followed.
+inline __attribute__((always_inline)) void PutDigits(const char* field, const Parts& p, bool pointAmong, int k, char* to) {
+  const unsigned from = p.first + static_cast<unsigned>(k);
+  Copy16(to, field + from + (pointAmong & (from >= p.wholeEnd)));
+  if (pointAmong && from < p.wholeEnd) Copy16(to + (p.wholeEnd - from), field + p.fraction);
+}
+
+// A number with significant digits: how many, and where the point lies
+// (the value is 0.digits times ten to the point).
+struct Places {
+  bool pointAmong;  // the field's point lies among the digits
+  int count;
+  int point;
+};
+
+inline __attribute__((always_inline)) Places PlacesOf(const Parts& p) {
+  Places q;
+  q.pointAmong = p.hasDot & (p.first < p.wholeEnd) & (p.last > p.wholeEnd);
+  q.count = static_cast<int>(p.last - p.first + 1) - q.pointAmong;
+  // Past the point: one place fewer for the point itself.
+  q.point = static_cast<int>(p.wholeEnd - p.first + (p.first > p.wholeEnd)) + p.exponent;
+  return q;
+}
+
 // The significant digits of parts with some: their count and point, and the
 // digits into `d`, copied from the field itself, which lies in memory not
 // written just now (a copy of what was loaded would be read back before
 // its store is done). False for more than EXACT_DIGITS of them or a point
 // too far out.
 inline __attribute__((always_inline)) bool Digits16(const char* field, const Parts& p, Decimal& d) {
-  // Whether the point lies among them: the digits after it are one further on.
-  const unsigned pointAmong = p.hasDot & (p.first < p.wholeEnd) & (p.last > p.wholeEnd);
-  const unsigned count = p.last - p.first + 1 - pointAmong;
+  const Places q = PlacesOf(p);
   // The first `before` from the first digit on, the rest from one further.
   alignas(16) static constexpr unsigned char RAMP[32] = {
       0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  const unsigned before = pointAmong ? p.wholeEnd - p.first : 16;
+  const unsigned before = q.pointAmong ? p.wholeEnd - p.first : 16;
   const __m128i later = _mm_loadu_si128(reinterpret_cast<const __m128i*>(RAMP + 16 - before));
   const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + p.first));
   const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + p.first + 1));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(d.digit),
                    _mm_or_si128(_mm_andnot_si128(later, here), _mm_and_si128(later, next)));
-  if (count > EXACT_DIGITS) return false;
+  if (q.count > EXACT_DIGITS) return false;
   d.negative = p.negative;
-  d.count = static_cast<int>(count);
-  // Past the point: one place fewer for the point itself.
-  d.point = static_cast<int>(p.wholeEnd - p.first + (p.first > p.wholeEnd)) + p.exponent;
+  d.count = q.count;
+  d.point = q.point;
   return d.point > -290 && d.point < 290;
 }
 
@@ -269,9 +292,10 @@ int ShortestField16(const char* field, std::size_t width, char* out) {
     return static_cast<int>(o + 1 - out);
   }
   // The lengths as ShortestText weighs them.
-  const bool pointAmong = p.hasDot & (p.first < p.wholeEnd) & (p.last > p.wholeEnd);
-  const int n = static_cast<int>(p.last - p.first + 1) - pointAmong;
-  const int e = static_cast<int>(p.wholeEnd - p.first + (p.first > p.wholeEnd)) - 1 + p.exponent;
+  const Places q = PlacesOf(p);
+  const bool pointAmong = q.pointAmong;
+  const int n = q.count;
+  const int e = q.point - 1;
   if (n > EXACT_DIGITS || e < -290 || e > 288) return -1;  // the point as ReadPlainField16 takes it
   const int fixed = e >= 0 ? (n <= e + 1 ? e + 1 : n + 1) : n + 1 - e;
   const int magnitude = e < 0 ? -e : e;
@@ -289,14 +313,7 @@ int ShortestField16(const char* field, std::size_t width, char* out) {
     Copy16(o, field + p.fraction);
     return static_cast<int>(o - out) + fixed - 2;
   }
-  // The digits from digit k on, copied from the field (which lies in memory
-  // not written just now), at `to`: the part before the field's point, then
-  // the part after it over what followed.
-  auto put = [&](int k, char* to) __attribute__((always_inline)) {
-    const unsigned from = p.first + static_cast<unsigned>(k);
-    Copy16(to, field + from + (pointAmong & (from >= p.wholeEnd)));
-    if (pointAmong && from < p.wholeEnd) Copy16(to + (p.wholeEnd - from), field + p.fraction);
-  };
+  auto put = [&](int k, char* to) __attribute__((always_inline)) { PutDigits(field, p, pointAmong, k, to); };
   const __m128i zeros = _mm_set1_epi8('0');
   if (fixed <= scientific && e >= 0) {
     put(0, o);
@@ -322,6 +339,63 @@ int ShortestField16(const char* field, std::size_t width, char* out) {
   return static_cast<int>(ExponentText(o, e) - out);
 }
 
+int FixedField16(const char* field, std::size_t width, int decimals, char* to, std::size_t room) {
+  Parts p;
+  if (decimals <= 0 || !Parse16<false>(field, width, p) || p.significant == 0) return -1;
+  const Places q = PlacesOf(p);
+  const int whole = q.point > 0 ? q.point : 0;
+  // Digits beyond the decimals would be rounded; more than EXACT_DIGITS in
+  // all would show the double's own.
+  if (q.count - q.point > decimals || whole + decimals > EXACT_DIGITS) return -1;
+  const int length = p.negative + (whole > 0 ? whole : 1) + 1 + decimals;
+  if (static_cast<std::size_t>(length) > room) return length;
+  char* o = to + (room - static_cast<std::size_t>(length));
+  *o = '-';
+  o += p.negative;
+  const __m128i zeros = _mm_set1_epi8('0');
+  if (q.point <= 0) {  // "0.", zeros, the digits, zeros
+    *o++ = '0';
+    *o++ = '.';
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), zeros);
+    PutDigits(field, p, q.pointAmong, 0, o - q.point);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o - q.point + q.count), zeros);
+  } else if (q.point >= q.count) {  // the digits, zeros, the point, zeros
+    PutDigits(field, p, q.pointAmong, 0, o);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + q.count), zeros);
+    o[q.point] = '.';
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + q.point + 1), zeros);
+  } else {  // the whole digits, the point, the others, zeros
+    PutDigits(field, p, q.pointAmong, 0, o);
+    o[q.point] = '.';
+    PutDigits(field, p, q.pointAmong, q.point, o + q.point + 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + q.count + 1), zeros);
+  }
+  return length;
+}
+
+int ScientificField16(const char* field, std::size_t width, int decimals, char* to, std::size_t room) {
+  Parts p;
+  if (decimals < 0 || !Parse16<false>(field, width, p) || p.significant == 0) return -1;
+  const Places q = PlacesOf(p);
+  if (q.count > decimals + 1 || decimals + 1 > EXACT_DIGITS) return -1;
+  const int exponent = q.point - 1;
+  if (exponent < -300 || exponent > 300) return -1;
+  const int length = p.negative + 1 + (decimals > 0 ? 1 + decimals : 0) + (exponent >= 100 || exponent <= -100 ? 5 : 4);
+  if (static_cast<std::size_t>(length) > room) return length;
+  char* o = to + (room - static_cast<std::size_t>(length));
+  *o = '-';
+  o += p.negative;
+  *o++ = field[p.first];
+  if (decimals > 0) {
+    *o++ = '.';
+    PutDigits(field, p, q.pointAmong, 1, o);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + q.count - 1), _mm_set1_epi8('0'));
+    o += decimals;
+  }
+  ExponentText(o, exponent);
+  return length;
+}
+
 bool ReadPlainField16(const char* field, std::size_t width, Decimal& d) { return ReadPlain16<false>(field, width, d); }
 
 bool ReadPlainInteger16(const char* field, std::size_t width, Decimal& d) { return ReadPlain16<true>(field, width, d); }
@@ -329,6 +403,10 @@ bool ReadPlainInteger16(const char* field, std::size_t width, Decimal& d) { retu
 bool ReadPlainField16(const char* field, std::size_t width, Decimal& d) {
   return ReadPlainField(std::string_view(field, width), d);
 }
+
+int FixedField16(const char*, std::size_t, int, char*, std::size_t) { return -1; }
+
+int ScientificField16(const char*, std::size_t, int, char*, std::size_t) { return -1; }
 
 int ShortestField16(const char* field, std::size_t width, char* out) {
   Decimal d;

@@ -92,6 +92,16 @@ bool ReadPlainInteger16(const char* field, std::size_t width, Decimal& d);
 // not write.
 int ShortestField16(const char* field, std::size_t width, char* out);
 
+// What "%.*f" (FixedField16) and "%.*e" (ScientificField16) write of the
+// number ReadPlainField16 reads, with `decimals` places, when that needs no
+// rounding and shows no digit beyond EXACT_DIGITS: written at the right of
+// the `room` characters at `to` (which are left as they are before it, and
+// up to 32 characters past them may be overwritten), its length returned;
+// only the length when it is more than `room`; -1 for a field they leave
+// to the long way (zero among them).
+int FixedField16(const char* field, std::size_t width, int decimals, char* to, std::size_t room);
+int ScientificField16(const char* field, std::size_t width, int decimals, char* to, std::size_t room);
+
 // An integer of fewer than 16 digits as its digits, trailing zeros left out.
 void IntegerDigits(long long value, Decimal& d);
 

@@ -513,6 +513,13 @@ RecordFiller::RecordFiller(const RECTYPE& dest) {
 int RecordFiller::convert(const Step& s, std::string_view field, bool readable, char* to) {
   Decimal d;
   const bool sixteen = readable && field.size() <= 16;
+  if (sixteen && !s.fromInteger && !s.toInteger) {
+    // Digits that need no rounding, written from the field in their place.
+    Blanks(to, s.width);
+    const int n = s.scientific ? numscan::ScientificField16(field.data(), field.size(), s.decimals, to, s.width)
+                               : numscan::FixedField16(field.data(), field.size(), s.decimals, to, s.width);
+    if (n >= 0) return static_cast<std::size_t>(n) > s.width ? Stars(to, s.width) : VALUE_GOOD;
+  }
   if (s.fromInteger) {
     if (sixteen) {
       if (!numscan::ReadPlainInteger16(field.data(), field.size(), d)) return -1;
