@@ -191,11 +191,13 @@ inline __attribute__((always_inline)) bool Parse16(const char* field, std::size_
       mantissa &= letter - 1;
       const unsigned at = static_cast<unsigned>(__builtin_ctz(letter)) + 1 + (expSign != 0);
       const unsigned n = end - at;
-      const int d0 = field[at] - '0', d1 = field[at + 1] - '0', d2 = field[at + 2] - '0';
-      int e = n == 1 ? d0 : n == 2 ? d0 * 10 + d1 : d0 * 100 + d1 * 10 + d2;
-      for (unsigned k = 3; k < n && e <= 290; ++k) e = e * 10 + (field[at + k] - '0');  // leading zeros
+      // Unsigned, since what is not a digit is only refused afterwards.
+      auto value = [&](unsigned k) { return static_cast<unsigned>(static_cast<unsigned char>(field[at + k])) - '0'; };
+      unsigned e = n == 1 ? value(0) : n == 2 ? value(0) * 10 + value(1) : value(0) * 100 + value(1) * 10 + value(2);
+      for (unsigned k = 3; k < n && e <= 290; ++k) e = e * 10 + value(k);  // leading zeros
       ok &= e <= 290;
-      p.exponent = (minus & (letter << 1)) ? -e : e;
+      const int magnitude = static_cast<int>(e & 511);  // e itself when it is taken
+      p.exponent = (minus & (letter << 1)) ? -magnitude : magnitude;
     }
   }
   const unsigned dot = Integer ? 0 : equal('.') & mantissa;
@@ -378,8 +380,8 @@ int ScientificField16(const char* field, std::size_t width, int decimals, char* 
   if (decimals < 0 || !Parse16<false>(field, width, p) || p.significant == 0) return -1;
   const Places q = PlacesOf(p);
   if (q.count > decimals + 1 || decimals + 1 > EXACT_DIGITS) return -1;
+  if (q.point <= -290 || q.point >= 290) return -1;  // as ReadPlainField16 takes it
   const int exponent = q.point - 1;
-  if (exponent < -300 || exponent > 300) return -1;
   const int length = p.negative + 1 + (decimals > 0 ? 1 + decimals : 0) + (exponent >= 100 || exponent <= -100 ? 5 : 4);
   if (static_cast<std::size_t>(length) > room) return length;
   char* o = to + (room - static_cast<std::size_t>(length));
