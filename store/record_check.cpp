@@ -213,46 +213,44 @@ inline Bits BitsOf(const unsigned char* p, std::uint32_t width, bool real) {
   return b;
 }
 
-// The characters of `mask` in a row from `at` on.
-inline std::uint32_t RunFrom(std::uint32_t mask, std::uint32_t at) {
-  return static_cast<std::uint32_t>(__builtin_ctz(~(mask >> at)));
+// The non-blanks of a field that is not all blank, when they are one run:
+// the first of them as a bit, 0 when they are not.
+inline std::uint32_t OneRun(const Bits& b, std::uint32_t in) {
+  const std::uint32_t nonblank = ~b.space & in;
+  const std::uint32_t low = nonblank & (0u - nonblank);
+  return ((nonblank + low) & nonblank) == 0 ? low : 0;
 }
 
-// Whether everything from `at` to the field's end is blank.
-inline bool BlankFrom(const Bits& b, std::uint32_t in, std::uint32_t at) { return (b.space >> at) == (in >> at); }
-
 // 1 good, 0 bad, -1 not one of the plain forms (reals only: ask FieldIsGood).
+// The form is checked on the bits all at once.
 inline int IntegerBits(const Bits& b, std::uint32_t width, bool hasNull) {
   const std::uint32_t in = (1u << width) - 1;
   if (b.space == in) return !hasNull;
-  std::uint32_t at = RunFrom(b.space, 0);
-  at += (b.sign >> at) & 1;
-  const std::uint32_t digits = RunFrom(b.digit, at);
-  if (digits == 0) return 0;
-  return BlankFrom(b, in, at + digits);
+  const std::uint32_t low = OneRun(b, in);
+  // A sign or none, then digits alone.
+  const std::uint32_t digits = ~b.space & in & ~(b.sign & low);
+  return low != 0 && digits != 0 && (digits & ~b.digit) == 0;
 }
 
 inline int RealBits(const Bits& b, std::uint32_t width, bool hasNull) {
   const std::uint32_t in = (1u << width) - 1;
   if (b.space == in) return !hasNull;
-  std::uint32_t at = RunFrom(b.space, 0);
-  at += (b.sign >> at) & 1;
-  std::uint32_t mantissa = RunFrom(b.digit, at);
-  at += mantissa;
-  if ((b.dot >> at) & 1) {
-    const std::uint32_t fraction = RunFrom(b.digit, at + 1);
-    at += 1 + fraction;
-    mantissa += fraction;
+  const std::uint32_t nonblank = ~b.space & in;
+  const std::uint32_t low = OneRun(b, in);
+  bool ok = low != 0;
+  std::uint32_t mantissa = nonblank & ~(b.sign & low);
+  const std::uint32_t exponent = b.exponent & mantissa;
+  if (exponent) {  // the first letter, a sign or none, digits alone
+    const std::uint32_t letter = exponent & (0u - exponent);
+    const std::uint32_t digits = nonblank & ~((letter << 1) - 1) & ~(b.sign & (letter << 1));
+    ok &= digits != 0 && (digits & ~b.digit) == 0;
+    mantissa &= letter - 1;
   }
-  if (mantissa == 0) return -1;
-  if ((b.exponent >> at) & 1) {
-    ++at;
-    at += (b.sign >> at) & 1;
-    const std::uint32_t digits = RunFrom(b.digit, at);
-    if (digits == 0) return -1;
-    at += digits;
-  }
-  return BlankFrom(b, in, at) ? 1 : -1;
+  // Digits and at most one point, and a digit among them.
+  const std::uint32_t dot = b.dot & mantissa;
+  const std::uint32_t digits = b.digit & mantissa;
+  ok &= (mantissa & ~(digits | dot)) == 0 && (dot & (dot - 1)) == 0 && digits != 0;
+  return ok ? 1 : -1;
 }
 #endif
 
