@@ -252,15 +252,12 @@ inline __attribute__((always_inline)) Places PlacesOf(const Parts& p) {
 inline __attribute__((always_inline)) bool Digits16(const char* field, const Parts& p, Decimal& d) {
   const Places q = PlacesOf(p);
   // The first `before` from the first digit on, the rest from one further.
-  alignas(16) static constexpr unsigned char RAMP[32] = {
-      0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   const unsigned before = q.pointAmong ? p.wholeEnd - p.first : 16;
-  const __m128i later = _mm_loadu_si128(reinterpret_cast<const __m128i*>(RAMP + 16 - before));
   const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + p.first));
   const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + p.first + 1));
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(DigitBlock::KEEP + 16 - before));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(d.digit),
-                   _mm_or_si128(_mm_andnot_si128(later, here), _mm_and_si128(later, next)));
+                   _mm_or_si128(_mm_and_si128(first, here), _mm_andnot_si128(first, next)));
   if (q.count > EXACT_DIGITS) return false;
   d.negative = p.negative;
   d.count = q.count;

@@ -215,8 +215,7 @@ inline Bits BitsOf(const unsigned char* p, std::uint32_t width, bool real) {
 
 // The non-blanks of a field that is not all blank, when they are one run:
 // the first of them as a bit, 0 when they are not.
-inline std::uint32_t OneRun(const Bits& b, std::uint32_t in) {
-  const std::uint32_t nonblank = ~b.space & in;
+inline std::uint32_t OneRun(std::uint32_t nonblank) {
   const std::uint32_t low = nonblank & (0u - nonblank);
   return ((nonblank + low) & nonblank) == 0 ? low : 0;
 }
@@ -226,9 +225,10 @@ inline std::uint32_t OneRun(const Bits& b, std::uint32_t in) {
 inline int IntegerBits(const Bits& b, std::uint32_t width, bool hasNull) {
   const std::uint32_t in = (1u << width) - 1;
   if (b.space == in) return !hasNull;
-  const std::uint32_t low = OneRun(b, in);
+  const std::uint32_t nonblank = ~b.space & in;
+  const std::uint32_t low = OneRun(nonblank);
   // A sign or none, then digits alone.
-  const std::uint32_t digits = ~b.space & in & ~(b.sign & low);
+  const std::uint32_t digits = nonblank & ~(b.sign & low);
   return low != 0 && digits != 0 && (digits & ~b.digit) == 0;
 }
 
@@ -236,7 +236,7 @@ inline int RealBits(const Bits& b, std::uint32_t width, bool hasNull) {
   const std::uint32_t in = (1u << width) - 1;
   if (b.space == in) return !hasNull;
   const std::uint32_t nonblank = ~b.space & in;
-  const std::uint32_t low = OneRun(b, in);
+  const std::uint32_t low = OneRun(nonblank);
   bool ok = low != 0;
   std::uint32_t mantissa = nonblank & ~(b.sign & low);
   const std::uint32_t exponent = b.exponent & mantissa;
